@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -218,6 +219,18 @@ void TFrameForm::createActions() {
            [this] { MinimizeAll(); });
     window("WindowsShowAll1", QStringLiteral("全て表示(&S)..."), QStringLiteral("全て表示"),
            [this] { WindowsShowAll1Execute(); });
+    // Ctrl+F4 closes the active inner window, as on every MDI desktop: a
+    // document asks its usual question, a palette closes as with its close
+    // box. It is in no menu, so it lives outside the action list.
+    CloseActiveWindow = new QAction(this);
+    CloseActiveWindow->setObjectName(QStringLiteral("CloseActiveWindow"));
+    CloseActiveWindow->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F4));
+    CloseActiveWindow->setShortcutContext(Qt::WindowShortcut);
+    addAction(CloseActiveWindow);
+    connect(CloseActiveWindow, &QAction::triggered, this, [this] {
+        if (QMdiSubWindow* active = MdiArea->activeSubWindow())
+            active->close();
+    });
     // Help menu.
     QAction* help = add("HelpHelp1", QStringLiteral("ヘルプ(&H)"), QStringLiteral("ヘルプの表示"));
     ActionList1->SetExecute(help, [this] { HelpHelp1Execute(); });

@@ -49,9 +49,13 @@ public:
     // Members besides FrameSettings.
     QString CurrentFile;
     QString HelpFile;
-    // First folders of the file dialogs.
+    // What the file dialogs remember while the window lives: first folders,
+    // the filter chosen last and the name chosen last.
     QString OpenDialogFolder;
+    int OpenDialogFilterIndex = 1;
+    QString OpenDialogFileName;
     QString SaveDialogFolder;
+    int SaveDialogFilterIndex = 1;
     QString OpenDialogURLFolder;
 
     // Components.
@@ -73,6 +77,7 @@ public:
     QAction* SHTMLBar = nullptr;
     QAction* SParetteBar = nullptr;
     QAction* SStatusBar = nullptr;
+    QAction* CloseActiveWindow = nullptr; // Ctrl+F4
 
     // Controllers of the commands.
     std::unique_ptr<DocumentCommands> Documents;

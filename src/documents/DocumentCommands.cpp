@@ -25,9 +25,19 @@ DocumentCommands::DocumentCommands(TFrameForm& frame, Ui& ui) : frame_(frame), u
 FileDialogRequest DocumentCommands::openRequest() const {
     FileDialogRequest request;
     request.filters = OpenDialogFilters();
-    request.filterIndex = 1;
+    request.filterIndex = frame_.OpenDialogFilterIndex;
     request.initialDir = frame_.OpenDialogFolder;
+    request.fileName = frame_.OpenDialogFileName;
     return request;
+}
+
+std::optional<FileDialogResult> DocumentCommands::runOpenDialog() {
+    auto chosen = ui_.OpenFileDialog(&frame_, openRequest());
+    if (chosen) {
+        frame_.OpenDialogFilterIndex = chosen->filterIndex;
+        frame_.OpenDialogFileName = ExtractFileName(chosen->fileName);
+    }
+    return chosen;
 }
 
 void DocumentCommands::FileNew1Execute() { frame_.NewEditForm(); }
@@ -49,7 +59,7 @@ void DocumentCommands::FileNewTemplete1Execute() {
 bool DocumentCommands::FileNewTemplete1Update() const { return templateWizard() && FileExists(frame_.TempletePath); }
 
 void DocumentCommands::FileOpen1Execute() {
-    auto chosen = ui_.OpenFileDialog(&frame_, openRequest());
+    auto chosen = runOpenDialog();
     if (!chosen)
         return;
     const QString name = chosen->fileName;
@@ -87,13 +97,14 @@ bool DocumentCommands::SaveAs(TEditForm& form) {
     const QString caption = form.windowTitle();
     FileDialogRequest request;
     request.filters = SaveDialogFilters();
-    request.filterIndex = 1;
+    request.filterIndex = frame_.SaveDialogFilterIndex;
     request.initialDir = caption == TEditForm::kNoname ? QString() : ExtractFilePath(caption);
     request.fileName = ExtractFileName(caption);
     auto chosen =
         ui_.SaveFileDialog(&form, request, [this](const FileDialogResult& c) { return SaveDialogCanClose(c); });
     if (!chosen)
         return false;
+    frame_.SaveDialogFilterIndex = chosen->filterIndex;
     form.SaveFile(ApplyExtensionRule(chosen->fileName, chosen->filterIndex, frame_.ExtHtml, frame_.ExtHtm));
     return true;
 }
@@ -145,7 +156,7 @@ void DocumentCommands::FileInsertFile1Execute() {
     if (!EditForm)
         return;
     QPointer<TEditForm> form = EditForm;
-    auto chosen = ui_.OpenFileDialog(&frame_, openRequest());
+    auto chosen = runOpenDialog();
     if (!chosen || !FileExists(chosen->fileName) || !form)
         return;
     QFile file(chosen->fileName);
@@ -163,7 +174,7 @@ void DocumentCommands::FileInsertFile1Execute() {
     if (decoded.unmappedBytes > 0)
         throw AppError(
             QStringLiteral("ファイル %1 はテキストファイルではないため挿入できません").arg(chosen->fileName));
-    form->ReplaceSelection(InsertFileText(QString::fromUtf8(decoded.utf8)));
+    form->ReplaceSelection(InsertFileText(QString::fromUtf8(decoded.utf8), form->LineEnd()));
 }
 
 // ------------------------------------------------------ standard edit actions

@@ -56,6 +56,8 @@ public:
 
 private:
     FileDialogRequest openRequest() const;
+    // Shows the open dialog; its filter and name are remembered for the next time.
+    std::optional<FileDialogResult> runOpenDialog();
 
     TFrameForm& frame_;
     Ui& ui_;

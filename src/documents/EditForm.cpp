@@ -5,7 +5,9 @@
 #include "documents/DocumentHost.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
+#include "platform/FileWriter.h"
 #include "platform/Fonts.h"
+#include "platform/Mnemonics.h"
 #include "platform/Ui.h"
 
 #include <QAccessibleWidget>
@@ -16,8 +18,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
 #include <Qsci/qsciscintilla.h>
+#include <algorithm>
+#include <vector>
 
 namespace larkspur {
 
@@ -65,6 +68,7 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     setupEditor();
     Editor->installEventFilter(this);
     Editor->viewport()->installEventFilter(this);
+    LeaveCloseKeyToFrame(this);
     ShowInsertMode();
     ShowCaretPos();
 }
@@ -165,6 +169,9 @@ void TEditForm::SaveFile(const QString& name) {
         host_.SaveAs(*this);
         return;
     }
+    // The document palettes act on now has this name (relative links).
+    if (EditForm == this)
+        host_.SetCurrentFile(windowTitle());
     using B = QsciScintillaBase;
     const char* data = static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
     QByteArrayView text(data, send(B::SCI_GETLENGTH));
@@ -177,8 +184,7 @@ void TEditForm::SaveFile(const QString& name) {
         switchedToUtf8 = true;
     }
     const QString fileName = windowTitle();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() || !file.commit())
+    if (!WriteWholeFile(fileName, encoded.bytes).ok)
         throw AppError(QStringLiteral("ファイル %1 を作成できません").arg(fileName));
     if (switchedToUtf8) {
         encoding_ = TextEncoding::Utf8;
@@ -195,12 +201,57 @@ void TEditForm::SaveFile(const QString& name) {
 bool TEditForm::Modified() const { return unrecordedEdit_ || send(QsciScintillaBase::SCI_GETMODIFY) != 0; }
 
 void TEditForm::ReplaceSelection(const QString& text) {
+    ReplaceSelectionPieces([&text](const QString&) { return text; });
+}
+
+namespace {
+struct Piece {
+    long start;
+    long end;
+};
+} // namespace
+
+void TEditForm::ReplaceSelectionPieces(const std::function<QString(const QString&)>& change) {
     using B = QsciScintillaBase;
-    QByteArray utf8 = text.toUtf8();
+    std::vector<Piece> pieces;
+    const long count = send(B::SCI_GETSELECTIONS);
+    bool anyText = false;
+    for (long i = 0; i < count; ++i) {
+        Piece p{send(B::SCI_GETSELECTIONNSTART, i), send(B::SCI_GETSELECTIONNEND, i)};
+        anyText = anyText || p.end > p.start;
+        pieces.push_back(p);
+    }
+    if (anyText)
+        std::erase_if(pieces, [](const Piece& p) { return p.end <= p.start; });
+    // From the last piece to the first, so that the positions of the pieces
+    // still to do stay valid.
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.start > b.start; });
+    long caret = -1;
     send(B::SCI_SETUNDOCOLLECTION, 0);
-    Editor->SendScintilla(B::SCI_REPLACESEL, uintptr_t(0), utf8.constData());
+    for (const Piece& p : pieces) {
+        const char* old = static_cast<const char*>(
+            reinterpret_cast<void*>(Editor->SendScintilla(B::SCI_GETRANGEPOINTER, p.start, p.end - p.start)));
+        QByteArray utf8 = change(QString::fromUtf8(old, p.end - p.start)).toUtf8();
+        send(B::SCI_SETTARGETRANGE, p.start, p.end);
+        Editor->SendScintilla(B::SCI_REPLACETARGET, uintptr_t(utf8.size()), utf8.constData());
+        const long delta = long(utf8.size()) - (p.end - p.start);
+        caret = caret < 0 ? p.start + long(utf8.size()) : caret + delta;
+    }
     send(B::SCI_SETUNDOCOLLECTION, 1);
+    if (caret >= 0) {
+        send(B::SCI_SETEMPTYSELECTION, caret);
+        send(B::SCI_SCROLLCARET);
+    }
     UnrecordedEditDone();
+}
+
+bool TEditForm::HasSelection() const {
+    using B = QsciScintillaBase;
+    const long count = send(B::SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i)
+        if (send(B::SCI_GETSELECTIONNEND, i) > send(B::SCI_GETSELECTIONNSTART, i))
+            return true;
+    return false;
 }
 
 void TEditForm::UnrecordedEditDone() {
@@ -227,6 +278,15 @@ QString TEditForm::SelectedText() const {
     const char* p = static_cast<const char*>(
         reinterpret_cast<void*>(Editor->SendScintilla(B::SCI_GETRANGEPOINTER, start, end - start)));
     return QString::fromUtf8(p, end - start);
+}
+
+QString TEditForm::LineEnd() const {
+    using B = QsciScintillaBase;
+    switch (send(B::SCI_GETEOLMODE)) {
+    case B::SC_EOL_LF: return QStringLiteral("\n");
+    case B::SC_EOL_CR: return QStringLiteral("\r");
+    default: return QStringLiteral("\r\n");
+    }
 }
 
 QString TEditForm::Text() const {

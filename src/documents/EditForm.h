@@ -9,6 +9,7 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 
 class QsciScintilla;
 
@@ -42,6 +43,15 @@ public:
     // Replaces the selection with `text` without recording it for undo; the
     // caret ends after the text with nothing selected.
     void ReplaceSelection(const QString& text);
+    // Replaces each piece of the selection by what `change` makes of its
+    // text, the same way. A rectangular or multiple selection has several
+    // pieces: each is changed on its own, as the user sees them selected
+    // (empty pieces, on lines shorter than a rectangle, are left alone
+    // unless every piece is empty, as with several carets). The caret ends
+    // after the last piece's new text.
+    void ReplaceSelectionPieces(const std::function<QString(const QString&)>& change);
+    // True when some text is selected (in any piece).
+    bool HasSelection() const;
     // Replaces the bytes [start, end) of the editor's UTF-8 text the same way
     // (no undo); returns the position right after the new text.
     long ReplaceRange(long start, long end, const QByteArray& utf8);
@@ -49,6 +59,8 @@ public:
     // matches the text, so it is dropped, and the document counts as changed.
     void UnrecordedEditDone();
     QString SelectedText() const;
+    // The line end the document writes: its own first one, CR LF when new.
+    QString LineEnd() const;
     QString Text() const;
 
     TextEncoding Encoding() const { return encoding_; }

@@ -35,7 +35,7 @@ QString FolderOfFile(const QString& file) {
     return folder;
 }
 
-QString InsertFileText(const QString& text) {
+QString InsertFileText(const QString& text, const QString& lineEnd) {
     QString body = text;
     qsizetype nul = body.indexOf(QChar(0));
     if (nul >= 0)
@@ -48,7 +48,7 @@ QString InsertFileText(const QString& text) {
         while (end < n && body[end] != u'\r' && body[end] != u'\n')
             ++end;
         out += QStringView(body).sliced(start, end - start);
-        out += QStringLiteral("\r\n");
+        out += lineEnd;
         if (end < n && body[end] == u'\r' && end + 1 < n && body[end + 1] == u'\n')
             ++end;
         start = end + 1;

@@ -25,7 +25,8 @@ QString OverwriteQuestion(const QString& name);
 QString FolderOfFile(const QString& file);
 
 // The text that inserting a file puts in the document: its lines (a line
-// ends at CR LF, CR or LF; a NUL ends the text), each followed by CR LF.
-QString InsertFileText(const QString& text);
+// ends at CR LF, CR or LF; a NUL ends the text), each followed by `lineEnd`,
+// the document's own line end.
+QString InsertFileText(const QString& text, const QString& lineEnd = QStringLiteral("\r\n"));
 
 } // namespace larkspur

@@ -4,6 +4,7 @@
 #include "documents/EditForm.h"
 #include "documents/FileRules.h"
 #include "platform/AppError.h"
+#include "platform/Fonts.h"
 #include "platform/FormatDateTime.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -30,7 +31,7 @@ QString UrlLinkText(const QString& fileName) { return ChangeFileExt(ExtractFileN
 QString CommentText(const QString& selection) { return QStringLiteral("<!-- ") + selection + QStringLiteral(" -->"); }
 
 HtmlAssistCommands::HtmlAssistCommands(TFrameForm& frame, Ui& ui)
-    : frame_(frame), ui_(ui), lastFont_(QStringLiteral("ＭＳ Ｐゴシック"), 9) {}
+    : frame_(frame), ui_(ui), lastFont_(DialogFont(QStringLiteral("ＭＳ Ｐゴシック"), 9)) {}
 
 void HtmlAssistCommands::HTMLRetryExecute() { frame_.WrapSelection(); }
 
@@ -39,7 +40,7 @@ void HtmlAssistCommands::HTMLFontExecute() {
     if (!font)
         return;
     lastFont_ = *font;
-    frame_.InsertText(font->family());
+    frame_.InsertText(RealFamily(*font));
 }
 
 void HtmlAssistCommands::HTMLUrlExecute() {
@@ -62,23 +63,17 @@ void HtmlAssistCommands::HTMLUrlExecute() {
 
 void HtmlAssistCommands::HTMLCommentExecute() {
     if (EditForm)
-        EditForm->ReplaceSelection(CommentText(EditForm->SelectedText()));
+        EditForm->ReplaceSelectionPieces(CommentText);
 }
 
 void HtmlAssistCommands::HTMLToLargeExecute() {
-    if (!EditForm)
-        return;
-    QString s = EditForm->SelectedText();
-    if (!s.isEmpty())
-        EditForm->ReplaceSelection(QLocale().toUpper(s));
+    if (EditForm && EditForm->HasSelection())
+        EditForm->ReplaceSelectionPieces([](const QString& s) { return QLocale().toUpper(s); });
 }
 
 void HtmlAssistCommands::HTMLToSmallExecute() {
-    if (!EditForm)
-        return;
-    QString s = EditForm->SelectedText();
-    if (!s.isEmpty())
-        EditForm->ReplaceSelection(QLocale().toLower(s));
+    if (EditForm && EditForm->HasSelection())
+        EditForm->ReplaceSelectionPieces([](const QString& s) { return QLocale().toLower(s); });
 }
 
 void HtmlAssistCommands::HTMLDateExecute() {

@@ -22,7 +22,7 @@ void TFrameForm::WrapSelection() {
     if (TagRear.isEmpty())
         EditForm->ReplaceSelection(TagFront);
     else
-        EditForm->ReplaceSelection(TagFront + EditForm->SelectedText() + TagRear);
+        EditForm->ReplaceSelectionPieces([this](const QString& s) { return TagFront + s + TagRear; });
 }
 
 void TFrameForm::InsertText(const QString& text) {

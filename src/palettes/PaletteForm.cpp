@@ -20,6 +20,7 @@ TPaletteForm::TPaletteForm(const QString& caption, const QString& icon, QSize cl
     if (layout())
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     InstallLocalMnemonics(this);
+    LeaveCloseKeyToFrame(this);
 }
 
 } // namespace larkspur

@@ -29,4 +29,14 @@ QString ResolvedFamily(const QString& name, int pointSize) {
     return QFontInfo(f).family();
 }
 
+QFont DialogFont(const QString& name, int pointSize) {
+    QFont f(ResolvedFamily(name, pointSize), pointSize);
+    return f;
+}
+
+QString RealFamily(const QFont& font) {
+    InstallFontSubstitutions();
+    return QFontInfo(font).family();
+}
+
 } // namespace larkspur

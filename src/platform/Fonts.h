@@ -11,5 +11,12 @@ void InstallFontSubstitutions();
 // The family that actually draws `name` (after substitution): an ASCII name
 // that the editor control can be given.
 QString ResolvedFamily(const QString& name, int pointSize);
+// A font of `name` at `pointSize` whose family is the one that draws it, so
+// that a font dialog opens on a family of its list ("ＭＳ Ｐゴシック" 9 pt
+// opens on the Japanese sans-serif face, not on a generic alias).
+QFont DialogFont(const QString& name, int pointSize);
+// The family that really draws `font`: a generic alias such as "Sans Serif"
+// becomes the face behind it, a name browsers know.
+QString RealFamily(const QFont& font);
 
 } // namespace larkspur

@@ -1,8 +1,9 @@
 #include "platform/IniFile.h"
 
+#include "platform/FileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace larkspur {
 namespace {
@@ -409,12 +410,9 @@ QString IniFile::UpdateFile() {
     // keys written since: its other contents would be lost.
     if (unreadable_)
         return QStringLiteral("cannot read %1").arg(path_);
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    f.write(doc_.Bytes());
-    if (!f.commit())
-        return f.errorString();
+    FileWriteResult written = WriteWholeFile(path_, doc_.Bytes());
+    if (!written.ok)
+        return written.error;
     dirty_ = false;
     loaded_ = false; // take the file's new size and time at the next read
     return {};

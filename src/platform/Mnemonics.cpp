@@ -1,12 +1,14 @@
 #include "platform/Mnemonics.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QList>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -99,6 +101,15 @@ void InstallLocalMnemonics(QWidget* scope) {
     auto& scopes = LocalMnemonicFilter::instance().scopes;
     scopes.removeIf([](const QPointer<QWidget>& s) { return s.isNull(); });
     scopes << scope;
+}
+
+void LeaveCloseKeyToFrame(QMdiSubWindow* window) {
+    const QKeySequence closeKey(Qt::ControlModifier | Qt::Key_F4);
+    for (QAction* action : window->findChildren<QAction*>()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(closeKey) > 0)
+            action->setShortcuts(keys);
+    }
 }
 
 } // namespace larkspur

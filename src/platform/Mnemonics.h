@@ -8,10 +8,16 @@
 // radio button is clicked, a push button pressed.
 #pragma once
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace larkspur {
 
 void InstallLocalMnemonics(QWidget* scope);
+
+// Every inner window's system menu claims Ctrl+F4 for itself, so with two
+// windows open the key is ambiguous and closes none. The inner windows give
+// the key up; the main window's one Ctrl+F4 closes whichever is active.
+void LeaveCloseKeyToFrame(QMdiSubWindow* window);
 
 } // namespace larkspur

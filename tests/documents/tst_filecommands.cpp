@@ -52,6 +52,8 @@ private Q_SLOTS:
     void undoSelectAllDelete();
     void insertFile();
     void insertFileThatVanishedOrIsBinary();
+    void insertFileUsesTheDocumentsLineEnd();
+    void dialogsRememberFilterAndName();
     void clipboardActionsFollowTheFocus();
 };
 
@@ -191,7 +193,7 @@ void TestFileCommands::saveAsAppliesTheExtensionRule() {
     QCOMPARE(ReadFileBytes(f->Path(written)), QByteArray("abc"));
     QCOMPARE(EditForm->windowTitle(), f->Path(written));
     QVERIFY(!EditForm->Modified());
-    QCOMPARE(f->frame->CurrentFile, QString("noname")); // follows at the next activation
+    QCOMPARE(f->frame->CurrentFile, f->Path(written)); // relative links now start from here
 }
 
 void TestFileCommands::saveAsAsksBeforeReplacingAFile() {
@@ -340,6 +342,45 @@ void TestFileCommands::insertFileThatVanishedOrIsBinary() {
     QCOMPARE(form->Text(), QString("keep"));
     QCOMPARE(f->ui.Texts(),
              QStringList({"ファイル " + f->Path("img.bin") + " はテキストファイルではないため挿入できません"}));
+}
+
+void TestFileCommands::insertFileUsesTheDocumentsLineEnd() {
+    QVERIFY(WriteFileBytes(f->Path("part.txt"), "a\r\nb"));
+    TEditForm* form = openFile("unix.html", "<body>\n</body>\n");
+    form->Editor->SendScintilla(B::SCI_SETSEL, 7UL, 7L);
+    f->ui.AnswerFile(f->Path("part.txt"));
+    run("FileInsertFile1");
+    QCOMPARE(form->Text(), QString("<body>\na\nb\n</body>\n"));
+    form->SaveFile(form->windowTitle());
+    QVERIFY(!ReadFileBytes(f->Path("unix.html")).contains('\r'));
+}
+
+void TestFileCommands::dialogsRememberFilterAndName() {
+    // The open dialog keeps the filter and the name chosen last, for Open and
+    // Insert file alike (which share it); Save As keeps its filter.
+    openFile("style.css", "p{}");
+    f->ui.fileRequests.clear();
+    f->ui.AnswerFile(f->Path("style.css"), 3);
+    run("FileOpen1"); // already open: nothing opens, the dialog still remembers
+    f->ui.messages.clear();
+    f->ui.AnswerCancel();
+    run("FileInsertFile1");
+    QCOMPARE(f->ui.fileRequests.last().filterIndex, 3);
+    QCOMPARE(f->ui.fileRequests.last().fileName, QString("style.css"));
+    f->ui.AnswerCancel();
+    run("FileOpen1");
+    QCOMPARE(f->ui.fileRequests.last().filterIndex, 3);
+    QCOMPARE(f->ui.fileRequests.last().fileName, QString("style.css"));
+    QCOMPARE(f->ui.fileRequests.last().initialDir, f->dir.path());
+
+    run("FileNew1");
+    f->ui.AnswerFile(f->Path("plain"), 2);
+    run("FileSaveAs1");
+    QCOMPARE(f->ui.fileRequests.last().filterIndex, 1); // the first filter at first
+    f->ui.AnswerCancel();
+    run("FileSaveAs1");
+    QCOMPARE(f->ui.fileRequests.last().filterIndex, 2);
+    QCOMPARE(f->ui.fileRequests.last().fileName, QString("plain")); // from the caption, as always
 }
 
 void TestFileCommands::clipboardActionsFollowTheFocus() {

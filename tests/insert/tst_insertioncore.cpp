@@ -25,6 +25,8 @@ private Q_SLOTS:
     void tagPairInStatusPanel();
     void wrapSelection_data();
     void wrapSelection();
+    void rectangularAndMultipleSelections_data();
+    void rectangularAndMultipleSelections();
     void withoutADocumentNothingHappens();
     void insertionsCannotBeUndoneAndMustBeSaved();
     void pairSurvivesARestart();
@@ -164,6 +166,75 @@ void TestInsertionCore::wrapSelection() {
         QVERIFY(!form->Editor->hasSelectedText());
         QVERIFY(form->Modified());
     }
+}
+
+void TestInsertionCore::rectangularAndMultipleSelections_data() {
+    // Each piece the user sees selected is changed on its own; text outside
+    // the pieces never moves.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("caret");
+    const QString rect = "rect"; // columns 1 to 3 of three lines, as Alt+drag makes it
+    QTest::newRow("wrap in a pair") << "HTMLRetry" << rect << "a<B>bc</B>d\ne<B>fg</B>h\ni<B>jk</B>l\n" << 34;
+    QTest::newRow("comment") << "HTMLComment" << rect << "a<!-- bc -->d\ne<!-- fg -->h\ni<!-- jk -->l\n" << 40;
+    QTest::newRow("upper case") << "HTMLToLarge" << rect << "aBCd\neFGh\niJKl\n" << 13;
+    QTest::newRow("lower case") << "HTMLToSmall"
+                                << "RECT"
+                                << "AbcD\nEfgH\nIjkL\n"
+                                << 13;
+    QTest::newRow("palette text") << "InsertText" << rect << "a*d\ne*h\ni*l\n" << 10;
+    QTest::newRow("two ranges") << "HTMLRetry"
+                                << "multi"
+                                << "<B>ab</B>cd\nef<B>gh</B>\nijkl\n"
+                                << 23;
+    QTest::newRow("several carets insert at each") << "InsertText"
+                                                   << "carets"
+                                                   << "a*bcd\ne*fgh\ni*jkl\n"
+                                                   << 14;
+    QTest::newRow("short line in a rectangle is left alone") << "HTMLRetry"
+                                                             << "ragged"
+                                                             << "a<B>bc</B>d\ne\ni<B>jk</B>l\n"
+                                                             << 24;
+}
+
+void TestInsertionCore::rectangularAndMultipleSelections() {
+    QFETCH(QString, action);
+    QFETCH(QString, selection);
+    QFETCH(QString, result);
+    QFETCH(int, caret);
+    TEditForm* form = f->frame->NewEditForm();
+    QsciScintilla* e = form->Editor;
+    QString text = "abcd\nefgh\nijkl\n";
+    if (selection == "RECT")
+        text = "ABCD\nEFGH\nIJKL\n";
+    if (selection == "ragged")
+        text = "abcd\ne\nijkl\n";
+    e->setText(text);
+    if (selection == "multi") {
+        e->SendScintilla(B::SCI_SETSELECTION, 2UL, 0L);
+        e->SendScintilla(B::SCI_ADDSELECTION, 9UL, 7L);
+    } else if (selection == "carets") {
+        e->SendScintilla(B::SCI_SETSELECTION, 1UL, 1L);
+        e->SendScintilla(B::SCI_ADDSELECTION, 6UL, 6L);
+        e->SendScintilla(B::SCI_ADDSELECTION, 11UL, 11L);
+    } else {
+        e->SendScintilla(B::SCI_SETRECTANGULARSELECTIONANCHOR, 1UL);
+        e->SendScintilla(B::SCI_SETRECTANGULARSELECTIONCARET, selection == "ragged" ? 10UL : 13UL);
+    }
+    QVERIFY(e->SendScintilla(B::SCI_GETSELECTIONS) > 1);
+    f->frame->SetTagPair("<B>", "</B>");
+    if (action == "InsertText") {
+        f->frame->InsertText("*");
+    } else {
+        f->frame->UpdateActions();
+        f->frame->Action(action.toLatin1().constData())->trigger();
+    }
+    QCOMPARE(form->Text(), result);
+    QCOMPARE(e->SendScintilla(B::SCI_GETSELECTIONS), 1L);
+    QCOMPARE(e->SendScintilla(B::SCI_GETCURRENTPOS), long(caret));
+    QVERIFY(!e->hasSelectedText());
+    QVERIFY(form->Modified());
 }
 
 void TestInsertionCore::withoutADocumentNothingHappens() {

@@ -1,0 +1,29 @@
+// Writing a whole file so that it stays the file it was.
+//
+// The new contents go to a temporary file beside the target, which then
+// replaces the target by a rename: a failed or interrupted save never leaves
+// a half-written file. That is only done where the rename keeps what the file
+// is: the same owner and group, permissions, access list and hard links, and
+// a symbolic link keeps pointing where it did (the link's target is written,
+// never the link). Where it would not (a hard-linked file, a file of another
+// owner, a folder the user cannot write) the file is overwritten in place,
+// its space reserved first, so that every file the user may write can be
+// saved.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace larkspur {
+
+struct FileWriteResult {
+    bool ok = false;
+    bool inPlace = false; // the target was overwritten in place
+    QString error;        // the system's reason when not ok
+};
+
+// Replaces the contents of `path` (created when missing) by `bytes`. A file
+// that exists but may not be written is refused, never replaced.
+FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace larkspur

@@ -1,0 +1,227 @@
+// Writing whole files: atomic where a rename keeps the file what it was, in
+// place where it would not, and never through or over what may not be
+// written. The cases that need another user run in a child process that
+// drops to that user; they need root to set up and are skipped otherwise.
+#include "platform/FileWriter.h"
+#include "platform/IniFile.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace larkspur;
+
+namespace {
+// Ids no account uses: the child acts as a user who owns nothing else.
+constexpr uid_t kOwner = 47101;
+constexpr uid_t kOther = 47102;
+constexpr gid_t kGroup = 47103;
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// Runs `work` in a child process as `uid`/`gid`; true when it returned true.
+bool runAs(uid_t uid, gid_t gid, const std::function<bool()>& work) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(2);
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList leftovers(const QString& folder) {
+    return QDir(folder).entryList(QStringList() << "*larkspur-*", QDir::Files | QDir::Hidden);
+}
+} // namespace
+
+class TestFileWriter : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir* dir = nullptr;
+    QString path(const QString& name) const { return dir->filePath(name); }
+    void requireRoot() {
+        if (geteuid() != 0)
+            QSKIP("needs root to create another user's files");
+        // The child must be able to reach the folder.
+        QVERIFY(chmod(QFile::encodeName(dir->path()).constData(), 0755) == 0);
+    }
+
+private Q_SLOTS:
+    void init() { dir = new QTemporaryDir; }
+    void cleanup() { delete dir; }
+
+    void newFileAndReplacedFile();
+    void permissionsAreKept();
+    void hardLinkSeesTheNewText();
+    void symbolicLinkStaysALink_data();
+    void symbolicLinkStaysALink();
+    void shorterTextLeavesNoTail();
+    void whatCannotBeWrittenIsRefused();
+    void anotherOwnersFileKeepsItsOwner();
+    void folderTheUserCannotWrite();
+    void othersFileWithGroupWriteIsWrittenInPlace();
+    void readOnlyFileIsRefusedForItsUser();
+};
+
+void TestFileWriter::newFileAndReplacedFile() {
+    FileWriteResult r = WriteWholeFile(path("a.html"), "first");
+    QVERIFY(r.ok);
+    QCOMPARE(ReadFileBytes(path("a.html")), QByteArray("first"));
+    ino_t before = statOf(path("a.html")).st_ino;
+    r = WriteWholeFile(path("a.html"), "second");
+    QVERIFY(r.ok);
+    QVERIFY(!r.inPlace);
+    QCOMPARE(ReadFileBytes(path("a.html")), QByteArray("second"));
+    QVERIFY(statOf(path("a.html")).st_ino != before); // replaced by a rename
+    QCOMPARE(leftovers(dir->path()), QStringList());
+}
+
+void TestFileWriter::permissionsAreKept() {
+    QVERIFY(WriteFileBytes(path("a.cgi"), "old"));
+    QVERIFY(chmod(QFile::encodeName(path("a.cgi")).constData(), 0750) == 0);
+    QVERIFY(WriteWholeFile(path("a.cgi"), "new").ok);
+    QCOMPARE(statOf(path("a.cgi")).st_mode & 07777, mode_t(0750));
+    QCOMPARE(ReadFileBytes(path("a.cgi")), QByteArray("new"));
+}
+
+void TestFileWriter::hardLinkSeesTheNewText() {
+    QVERIFY(WriteFileBytes(path("a.html"), "old text"));
+    QVERIFY(link(QFile::encodeName(path("a.html")).constData(), QFile::encodeName(path("b.html")).constData()) == 0);
+    FileWriteResult r = WriteWholeFile(path("a.html"), "new");
+    QVERIFY(r.ok);
+    QVERIFY(r.inPlace);
+    QCOMPARE(ReadFileBytes(path("b.html")), QByteArray("new"));
+    QCOMPARE(statOf(path("a.html")).st_nlink, nlink_t(2));
+}
+
+void TestFileWriter::symbolicLinkStaysALink_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("relative, other folder") << "real/page.html";
+    QTest::newRow("absolute") << "ABS";
+    QTest::newRow("link to a link") << "CHAIN";
+}
+
+void TestFileWriter::symbolicLinkStaysALink() {
+    QFETCH(QString, target);
+    QVERIFY(QDir(dir->path()).mkpath("real"));
+    QVERIFY(WriteFileBytes(path("real/page.html"), "old"));
+    QString linkTarget = target;
+    if (target == "ABS")
+        linkTarget = path("real/page.html");
+    if (target == "CHAIN") {
+        QVERIFY(symlink("real/page.html", QFile::encodeName(path("middle.html")).constData()) == 0);
+        linkTarget = "middle.html";
+    }
+    QVERIFY(symlink(QFile::encodeName(linkTarget).constData(), QFile::encodeName(path("link.html")).constData()) == 0);
+    QVERIFY(WriteWholeFile(path("link.html"), "new").ok);
+    QVERIFY(S_ISLNK(statOf(path("link.html")).st_mode));
+    char written[4096] = {};
+    QVERIFY(readlink(QFile::encodeName(path("link.html")).constData(), written, sizeof written - 1) > 0);
+    QCOMPARE(QString::fromLocal8Bit(written), linkTarget); // the link itself is untouched
+    QCOMPARE(ReadFileBytes(path("real/page.html")), QByteArray("new"));
+    QCOMPARE(leftovers(path("real")), QStringList());
+}
+
+void TestFileWriter::shorterTextLeavesNoTail() {
+    QVERIFY(WriteFileBytes(path("a.html"), "a long old text"));
+    QVERIFY(link(QFile::encodeName(path("a.html")).constData(), QFile::encodeName(path("b.html")).constData()) == 0);
+    QVERIFY(WriteWholeFile(path("a.html"), "short").inPlace);
+    QCOMPARE(ReadFileBytes(path("a.html")), QByteArray("short"));
+    QVERIFY(WriteWholeFile(path("a.html"), "").ok);
+    QCOMPARE(statOf(path("b.html")).st_size, off_t(0));
+}
+
+void TestFileWriter::whatCannotBeWrittenIsRefused() {
+    QVERIFY(QDir(dir->path()).mkpath("folder"));
+    FileWriteResult r = WriteWholeFile(path("folder"), "x");
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(!WriteWholeFile(path("missing/a.html"), "x").ok);
+    QVERIFY(!WriteWholeFile(QString(), "x").ok);
+    QVERIFY(symlink("self.html", QFile::encodeName(path("self.html")).constData()) == 0);
+    QVERIFY(!WriteWholeFile(path("self.html"), "x").ok); // a link loop
+}
+
+void TestFileWriter::anotherOwnersFileKeepsItsOwner() {
+    // Root saving a user's file: the rename keeps the owner and group.
+    requireRoot();
+    QVERIFY(WriteFileBytes(path("a.html"), "old"));
+    QVERIFY(chown(QFile::encodeName(path("a.html")).constData(), kOwner, kGroup) == 0);
+    QVERIFY(chmod(QFile::encodeName(path("a.html")).constData(), 0664) == 0);
+    QVERIFY(WriteWholeFile(path("a.html"), "new").ok);
+    struct stat st = statOf(path("a.html"));
+    QCOMPARE(st.st_uid, kOwner);
+    QCOMPARE(st.st_gid, kGroup);
+    QCOMPARE(st.st_mode & 07777, mode_t(0664));
+}
+
+void TestFileWriter::folderTheUserCannotWrite() {
+    // A web server's document root: the user may write the page and the
+    // settings file but not add files to the folder.
+    requireRoot();
+    QVERIFY(QDir(dir->path()).mkpath("docroot"));
+    const QString page = path("docroot/index.html");
+    const QString settings = path("docroot/larkspur.ini");
+    QVERIFY(WriteFileBytes(page, "old"));
+    QVERIFY(WriteFileBytes(settings, "[Tag]\r\nFront=<B>\r\n"));
+    for (const QString& file : {page, settings})
+        QVERIFY(chown(QFile::encodeName(file).constData(), kOwner, kGroup) == 0);
+    QVERIFY(chmod(QFile::encodeName(path("docroot")).constData(), 0755) == 0);
+    QVERIFY(runAs(kOwner, kGroup, [&] {
+        if (!WriteWholeFile(page, "new page").ok)
+            return false;
+        IniFile ini(settings);
+        ini.WriteString("Tag", "Front", "<I>");
+        return ini.UpdateFile().isEmpty();
+    }));
+    QCOMPARE(ReadFileBytes(page), QByteArray("new page"));
+    QCOMPARE(ReadFileBytes(settings), QByteArray("[Tag]\r\nFront=<I>\r\n"));
+    QCOMPARE(statOf(page).st_uid, kOwner);
+}
+
+void TestFileWriter::othersFileWithGroupWriteIsWrittenInPlace() {
+    // A shared folder: the page belongs to a colleague and the group may
+    // write it. A rename would make the saver its owner.
+    requireRoot();
+    QVERIFY(QDir(dir->path()).mkpath("shared"));
+    QVERIFY(chmod(QFile::encodeName(path("shared")).constData(), 0777) == 0);
+    const QString page = path("shared/index.html");
+    QVERIFY(WriteFileBytes(page, "old"));
+    QVERIFY(chown(QFile::encodeName(page).constData(), kOwner, kGroup) == 0);
+    QVERIFY(chmod(QFile::encodeName(page).constData(), 0664) == 0);
+    QVERIFY(runAs(kOther, kGroup, [&] { return WriteWholeFile(page, "new").inPlace; }));
+    QCOMPARE(ReadFileBytes(page), QByteArray("new"));
+    struct stat st = statOf(page);
+    QCOMPARE(st.st_uid, kOwner);
+    QCOMPARE(st.st_mode & 07777, mode_t(0664));
+    QCOMPARE(leftovers(path("shared")), QStringList());
+}
+
+void TestFileWriter::readOnlyFileIsRefusedForItsUser() {
+    // The folder would allow a rename, but the file itself is read-only.
+    requireRoot();
+    QVERIFY(QDir(dir->path()).mkpath("mine"));
+    QVERIFY(chown(QFile::encodeName(path("mine")).constData(), kOwner, kGroup) == 0);
+    const QString page = path("mine/index.html");
+    QVERIFY(WriteFileBytes(page, "keep"));
+    QVERIFY(chown(QFile::encodeName(page).constData(), kOwner, kGroup) == 0);
+    QVERIFY(chmod(QFile::encodeName(page).constData(), 0444) == 0);
+    QVERIFY(runAs(kOwner, kGroup, [&] { return !WriteWholeFile(page, "new").ok; }));
+    QCOMPARE(ReadFileBytes(page), QByteArray("keep"));
+}
+
+QTEST_MAIN(TestFileWriter)
+#include "tst_filewriter.moc"
