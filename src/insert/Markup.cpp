@@ -11,7 +11,7 @@ QString HtmlColor(const QColor& color, bool useSmall) {
 }
 
 QString CssFontDeclarations(const QFont& font, const QColor& color, bool useSmall) {
-    QString css = QStringLiteral("font-size:%1;").arg(qRound(font.pointSizeF()));
+    QString css = QStringLiteral("font-size:%1pt;").arg(qRound(font.pointSizeF()));
     if (font.bold())
         css += QStringLiteral("font-weight:bold;");
     if (font.italic())

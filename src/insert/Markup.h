@@ -11,7 +11,7 @@ namespace larkspur {
 QString HtmlColor(const QColor& color, bool useSmall);
 
 // CSS declarations for a font chosen in the font dialog, in this order:
-// font-size (whole points, no unit), font-weight:bold, font-style:italic,
+// font-size (whole points with the unit "pt", which browsers need), font-weight:bold, font-style:italic,
 // text-decoration:underline, text-decoration:line-through, color, and
 // font-family (its name as given, with no ";" after it).
 QString CssFontDeclarations(const QFont& font, const QColor& color, bool useSmall);

@@ -39,7 +39,6 @@ bool RunHandler(const std::function<void()>& handler) { return guarded(handler);
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Larkspur"));
-    setApplicationDisplayName(QStringLiteral("Larkspur"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -189,10 +189,19 @@ void TestHtmlAssist::fontName() {
     chosen.setBold(true);
     f->ui.AnswerFont(chosen);
     run("HTMLFont");
-    QCOMPARE(form->Text(), QString("Noto Serif CJK JP")); // the face name only
+    QCOMPARE(form->Text(), QString("Noto Serif CJK JP"));                       // the face name only
+    QCOMPARE(f->ui.lastInitialFont.font.family(), QString("Noto Sans CJK JP")); // "ＭＳ Ｐゴシック" 9 pt
+    QCOMPARE(f->ui.lastInitialFont.font.pointSize(), 9);
     f->ui.AnswerCancel();
     run("HTMLFont");
     QCOMPARE(form->Text(), QString("Noto Serif CJK JP"));
+    QCOMPARE(f->ui.lastInitialFont.font.family(), QString("Noto Serif CJK JP")); // the last choice
+    // A generic alias is written as the face a browser can find.
+    select("", 0, 0);
+    f->ui.AnswerFont(QFont("Sans Serif", 9));
+    run("HTMLFont");
+    QVERIFY2(form->Text() != "Sans Serif" && !form->Text().isEmpty(), qPrintable(form->Text()));
+    QCOMPARE(form->Text(), QFontInfo(QFont("Sans Serif", 9)).family());
 }
 
 void TestHtmlAssist::date() {

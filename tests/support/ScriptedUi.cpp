@@ -92,7 +92,8 @@ std::optional<QColor> ScriptedUi::ColorDialog(QWidget*, const QColor& initial) {
     return c ? std::optional<QColor>(*c) : std::nullopt;
 }
 
-std::optional<QFont> ScriptedUi::FontDialog(QWidget*, const QFont&) {
+std::optional<QFont> ScriptedUi::FontDialog(QWidget*, const QFont& initial) {
+    lastInitialFont = FontChoice{initial, QColor()};
     const QFont* f = next<QFont>("font dialog");
     return f ? std::optional<QFont>(*f) : std::nullopt;
 }

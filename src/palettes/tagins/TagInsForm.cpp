@@ -4,6 +4,7 @@
 #include "app/PaletteSwitches.h"
 #include "insert/LinkPath.h"
 #include "palettes/tagins/Form10key.h"
+#include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
@@ -29,7 +30,7 @@ void TTagInsForm::Open(TFrameForm& frame) {
 
 TTagInsForm::TTagInsForm(TFrameForm& frame)
     : TPaletteForm(QStringLiteral("タグインスペクタ"), QStringLiteral("ParetteTag"), QSize(kClientWidth, 176)),
-      frame_(frame), lastFont_{QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9), QColor(Qt::black)} {
+      frame_(frame), lastFont_{DialogFont(QStringLiteral("ＭＳ Ｐゴシック"), 9), QColor(Qt::black)} {
     setObjectName(QStringLiteral("TagInsForm"));
     QWidget* c = Client();
     Label2 = new QLabel(QStringLiteral("グループ(&G)"), c);
@@ -184,7 +185,9 @@ void TTagInsForm::ButtonAttrClick(int row) {
         if (!font)
             return;
         lastFont_ = *font;
-        setValue(row, CssFontDeclarations(font->font, font->color, frame_.UseSmall));
+        QFont chosen = font->font;
+        chosen.setFamily(RealFamily(chosen));
+        setValue(row, CssFontDeclarations(chosen, font->color, frame_.UseSmall));
     } else if (action == u"N") {
         TForm10key pad(this);
         if (ui.ExecModal(pad) == QDialog::Accepted)

@@ -8,13 +8,16 @@
 #include "palettes/tagins/TagComposition.h"
 #include "palettes/tagins/TagDefinitions.h"
 #include "palettes/tagins/TagInsForm.h"
+#include "platform/FontEffectsDialog.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void emptyDefinitionFile();
     void ownMnemonicsWin();
     void closeFreesThePalette();
+    void ctrlF4ClosesTheActiveWindow();
+    void styleDialogEndsAsAWhole();
 
     // The numeric pad.
     void numericPad();
@@ -164,13 +169,13 @@ void TestTagInspector::markup() {
     QFont arial("Arial", 12);
     arial.setBold(true);
     QCOMPARE(CssFontDeclarations(arial, QColor(255, 0, 0), false),
-             QString("font-size:12;font-weight:bold;color:#FF0000;font-family:Arial"));
+             QString("font-size:12pt;font-weight:bold;color:#FF0000;font-family:Arial"));
     QFont all("ＭＳ 明朝", 9);
     all.setItalic(true);
     all.setUnderline(true);
     all.setStrikeOut(true);
     QCOMPARE(CssFontDeclarations(all, QColor(0x12, 0x34, 0xAB), true),
-             QString("font-size:9;font-style:italic;text-decoration:underline;text-decoration:line-through;"
+             QString("font-size:9pt;font-style:italic;text-decoration:underline;text-decoration:line-through;"
                      "color:#1234ab;font-family:ＭＳ 明朝"));
 }
 
@@ -397,13 +402,23 @@ void TestTagInspector::pathButton() {
 
 void TestTagInspector::styleButton() {
     TTagInsForm* p = open();
-    QFont arial("Arial", 12);
-    arial.setBold(true);
-    f->ui.AnswerFontChoice({arial, QColor(255, 0, 0)});
+    QFont serif("Noto Serif CJK JP", 12);
+    serif.setBold(true);
+    f->ui.AnswerFontChoice({serif, QColor(255, 0, 0)});
     p->ButtonAttr[2]->click();
-    QCOMPARE(p->ComboBoxAttr[2]->text(), QString("font-size:12;font-weight:bold;color:#FF0000;font-family:Arial"));
-    QCOMPARE(f->ui.lastInitialFont.font.family(), QString("ＭＳ Ｐゴシック"));
+    QCOMPARE(p->ComboBoxAttr[2]->text(),
+             QString("font-size:12pt;font-weight:bold;color:#FF0000;font-family:Noto Serif CJK JP"));
+    // The dialog opens on the face that stands for "ＭＳ Ｐゴシック" 9 pt, a
+    // family of its list, not on a generic alias.
+    QCOMPARE(f->ui.lastInitialFont.font.family(), QString("Noto Sans CJK JP"));
+    QCOMPARE(f->ui.lastInitialFont.font.pointSize(), 9);
     QCOMPARE(f->ui.lastInitialFont.color, QColor(Qt::black));
+    // A generic alias chosen in the dialog is written as the face behind it.
+    f->ui.AnswerFontChoice({QFont("Sans Serif", 10), QColor(0, 0, 0)});
+    p->ButtonAttr[2]->click();
+    const QString family = p->ComboBoxAttr[2]->text().section("font-family:", 1);
+    QVERIFY2(!family.isEmpty() && family != "Sans Serif", qPrintable(family));
+    QCOMPARE(family, QFontInfo(QFont("Sans Serif", 10)).family());
     p->close();
 }
 
@@ -516,6 +531,64 @@ void TestTagInspector::closeFreesThePalette() {
     QVERIFY(again->RadioWrap->isChecked());
     QCOMPARE(again->TagGroup->currentIndex(), 0);
     again->close();
+}
+
+void TestTagInspector::ctrlF4ClosesTheActiveWindow() {
+    f->frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f->frame.get()));
+    // A palette closes as with its close box.
+    TTagInsForm* p = open();
+    p->TagBox->setFocus();
+    QTest::keyClick(p->TagBox, Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(TagInsForm.isNull());
+    // A changed document asks its question first; Cancel keeps it.
+    f->frame->MdiArea->setActiveSubWindow(doc);
+    doc->Editor->setFocus();
+    QTest::keyClicks(doc->Editor, "x");
+    f->ui.AnswerButton(MsgResult::Cancel);
+    QTest::keyClick(doc->Editor, Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(f->ui.Texts(), QStringList({"noname\nは変更されています。保存しますか？"}));
+    QVERIFY(!EditForm.isNull());
+    f->ui.AnswerButton(MsgResult::No);
+    QTest::keyClick(doc->Editor, Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(EditForm.isNull());
+}
+
+void TestTagInspector::styleDialogEndsAsAWhole() {
+    // Enter and Escape inside the embedded font dialog end the whole window;
+    // the font part never hides itself and leaves the window empty.
+    FontChoice initial{QFont("Noto Sans CJK JP", 9), QColor(Qt::red)};
+    auto listOf = [](FontEffectsWindow& w) { return w.Fonts()->findChildren<QListView*>().value(0); };
+    {
+        FontEffectsWindow w(initial);
+        w.show();
+        QListView* families = listOf(w);
+        QVERIFY(families);
+        families->setFocus();
+        QTest::keyClick(families, Qt::Key_Escape);
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(!w.isVisible());
+    }
+    {
+        FontEffectsWindow w(initial);
+        w.show();
+        QTest::keyClick(listOf(w), Qt::Key_Return);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!w.isVisible());
+        QVERIFY(w.Fonts()->isVisibleTo(&w));
+        QCOMPARE(w.Choice().font.family(), QString("Noto Sans CJK JP"));
+        QCOMPARE(w.Choice().color, QColor(Qt::red));
+    }
+    {
+        // Enter in the size box accepts too.
+        FontEffectsWindow w(initial);
+        w.show();
+        QLineEdit* size = w.Fonts()->findChildren<QLineEdit*>().value(2);
+        QVERIFY(size);
+        QTest::keyClick(size, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(w.Fonts()->isVisibleTo(&w));
+    }
 }
 
 // ------------------------------------------------------------- numeric pad
