@@ -673,6 +673,48 @@ void TestTagInspector::shippedVocabulary() {
     QVERIFY(choicesOf("img", "loading").contains("lazy"));
     QVERIFY(choicesOf("input", "type").contains("checkbox"));
     QVERIFY(choicesOf("meta", "charset").contains("Shift_JIS"));
+
+    // The attributes people need most are all there, the defining ones first.
+    auto rowsOf = [&](const QString& tag) {
+        QStringList names;
+        for (const AttributeRow& r : defs.Tag(tag).rows)
+            names << r.name;
+        return names;
+    };
+    const QStringList input = rowsOf("input");
+    QCOMPARE(input.mid(0, 3), QStringList({"type", "name", "value"}));
+    for (const char* a : {"placeholder", "checked", "required", "min", "max", "step", "pattern", "list", "autocomplete",
+                          "accept", "id", "class", "style"})
+        QVERIFY2(input.contains(a), a);
+    const QStringList img = rowsOf("img");
+    QCOMPARE(img.mid(0, 2), QStringList({"src", "alt"}));
+    for (const char* a : {"width", "height", "usemap", "title", "loading"})
+        QVERIFY2(img.contains(a), a);
+    const QStringList iframe = rowsOf("iframe");
+    QVERIFY(iframe.contains("title"));
+    QVERIFY(!iframe.contains("allowpaymentrequest"));
+    for (const char* a : {"bordercolor", "background", "bgcolor", "cellpadding"})
+        QVERIFY2(rowsOf("table").contains(a), a);
+    QVERIFY(rowsOf("td").contains("background"));
+    QVERIFY(rowsOf("marquee").contains("behavior"));
+    QVERIFY(rowsOf("bgsound").contains("src"));
+    for (const char* a : {"tabindex", "accesskey", "onclick"})
+        QVERIFY2(rowsOf("a").contains(a), a);
+    QVERIFY(rowsOf("form").contains("onsubmit"));
+    QCOMPARE(kindOf("table", "bordercolor"), int(KindColor));
+    QCOMPARE(kindOf("td", "background"), int(KindPath));
+    // Choice lists of the element where the shared one would be wrong.
+    QCOMPARE(choicesOf("form", "method").mid(0, 2), QStringList({"get", "post"}));
+    QCOMPARE(choicesOf("button", "type"), QStringList({"submit", "reset", "button"}));
+    QCOMPARE(choicesOf("caption", "align"), QStringList({"top", "bottom", "left", "right"}));
+    QCOMPARE(choicesOf("table", "align"), QStringList({"left", "center", "right"}));
+    QVERIFY(choicesOf("img", "align").contains("middle"));
+    QVERIFY(choicesOf("iframe", "align").contains("middle"));
+    QCOMPARE(choicesOf("br", "clear"), QStringList({"left", "right", "all", "none"}));
+    QVERIFY(choicesOf("td", "scope").contains("row"));
+    // The headings are text elements.
+    QVERIFY(defs.Tags("テキスト").contains("h1"));
+    QVERIFY(!defs.Tags("区分").contains("h1"));
 }
 
 QTEST_MAIN(TestTagInspector)
