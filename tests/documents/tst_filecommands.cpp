@@ -13,6 +13,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace larkspur;
 using B = QsciScintillaBase;
 
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void saveAsAsksBeforeReplacingAFile();
     void saveAsStartsAtTheDocument();
     void saveWithANameAsksNothing();
+    void saveKeepsLinks();
     void saveAndCloseCancelledStaysOpen();
     void closeAsksTheDocument();
     void printToPdf();
@@ -229,6 +232,25 @@ void TestFileCommands::saveAsStartsAtTheDocument() {
     run("FileSaveAs1");
     QCOMPARE(f->ui.fileRequests.last().initialDir, QString());
     QCOMPARE(f->ui.fileRequests.last().fileName, QString("noname"));
+}
+
+void TestFileCommands::saveKeepsLinks() {
+    // A page reached through a symbolic link, with a second hard link: saving
+    // writes the file both names share and leaves the link a link.
+    QVERIFY(QDir(f->dir.path()).mkdir("real"));
+    QVERIFY(WriteFileBytes(f->Path("real/page.html"), "old"));
+    QVERIFY(QFile::link("real/page.html", f->Path("link.html")));
+    QVERIFY(::link(QFile::encodeName(f->Path("real/page.html")).constData(),
+                   QFile::encodeName(f->Path("hard.html")).constData()) == 0);
+    f->ui.AnswerFile(f->Path("link.html"));
+    run("FileOpen1");
+    TEditForm* form = EditForm;
+    QCOMPARE(form->Text(), QString("old"));
+    form->Editor->setText("new");
+    run("FileSave1");
+    QVERIFY(QFileInfo(f->Path("link.html")).isSymLink());
+    QCOMPARE(ReadFileBytes(f->Path("real/page.html")), QByteArray("new"));
+    QCOMPARE(ReadFileBytes(f->Path("hard.html")), QByteArray("new"));
 }
 
 void TestFileCommands::saveWithANameAsksNothing() {
