@@ -134,9 +134,11 @@ Atomic writeByRename(const std::string& target, const struct stat* existing, con
         return Atomic::Failed;
     }
     if (rename(temp.c_str(), target.c_str()) != 0) {
+        // The target is untouched (a mount point, a sticky folder): write it
+        // in place instead.
         error = errno;
         unlink(temp.c_str());
-        return Atomic::Failed;
+        return Atomic::NotPossible;
     }
     syncFolder(folder);
     return Atomic::Done;
