@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # make run opens a copy of the shipped sample page unless ARGS names other files.
 ARGS ?= $(BUILD_DIR)/sample.html
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test bench fuzz clean format
 
 all: build
 
@@ -30,6 +30,18 @@ test: build
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_open
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_replace
+
+# The image size fuzzer under ASan and UBSan: 10 million inputs or 30 minutes.
+# New inputs collect in build-fuzz/corpus; the seeds in fuzz/corpus stay as they are.
+FUZZ_RUNS ?= 10000000
+FUZZ_SECONDS ?= 1800
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@mkdir -p build-fuzz/corpus
+	@build-fuzz/imgsize_fuzzer -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		build-fuzz/corpus fuzz/corpus/imgsize
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

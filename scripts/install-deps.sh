@@ -3,18 +3,20 @@
 # Idempotent: does nothing when every package is already installed.
 #   scripts/install-deps.sh            build, test and run
 #   scripts/install-deps.sh --desktop  also Xvfb, xdotool and ImageMagick for screenshots
+#   scripts/install-deps.sh --fuzz     also clang with libFuzzer and the sanitizers
 set -euo pipefail
 
 packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libavif-dev
   fonts-noto-cjk
 )
-if [[ "${1:-}" == "--desktop" ]]; then
-  packages+=(xvfb xdotool imagemagick x11-utils)
-fi
+case "${1:-}" in
+  --desktop) packages+=(xvfb xdotool imagemagick x11-utils) ;;
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

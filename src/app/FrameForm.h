@@ -10,6 +10,7 @@
 
 #include "app/Settings.h"
 #include "documents/DocumentHost.h"
+#include "palettes/PaletteHost.h"
 #include "platform/FormatDateTime.h"
 
 #include <QMainWindow>
@@ -36,7 +37,7 @@ class Shell;
 class TEditForm;
 class TReplaceDialog;
 
-class TFrameForm : public QMainWindow, public FrameSettings, public DocumentHost {
+class TFrameForm : public QMainWindow, public FrameSettings, public DocumentHost, public PaletteHost {
 public:
     // `settingsPath` defaults to the executable's path with ".ini";
     // `arguments` are the command-line file names opened when first shown.
@@ -100,10 +101,10 @@ public:
     QList<QMdiSubWindow*> Children() const;
 
     // The insertion core.
-    void SetTagPair(const QString& front, const QString& rear);
+    void SetTagPair(const QString& front, const QString& rear) override;
     void ShowTagPair();
-    void WrapSelection();
-    void InsertText(const QString& text);
+    void WrapSelection() override;
+    void InsertText(const QString& text) override;
     static QString MakeLinkPath(const QString& document, const QString& target);
 
     // View menu.
@@ -130,9 +131,10 @@ public:
     void ParetteExecute(int palette);
     bool ParetteUpdate(int palette) const;
 
-    // DocumentHost
+    // DocumentHost and PaletteHost
     Ui& GetUi() override { return ui_; }
     const FrameSettings& Settings() const override { return *this; }
+    QString DocumentFileName() const override { return CurrentFile; }
     void SetStatusText(int panel, const QString& text) override;
     void SetCurrentFile(const QString& file) override;
     bool SaveAs(TEditForm& form) override;

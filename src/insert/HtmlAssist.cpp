@@ -3,14 +3,11 @@
 #include "app/FrameForm.h"
 #include "documents/EditForm.h"
 #include "documents/FileRules.h"
-#include "platform/AppError.h"
+#include "insert/LinkPath.h"
 #include "platform/Fonts.h"
 #include "platform/FormatDateTime.h"
-#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
-
-#include <QFileInfo>
 
 namespace larkspur {
 
@@ -52,11 +49,7 @@ void HtmlAssistCommands::HTMLUrlExecute() {
         return;
     const QString file = chosen->fileName;
     frame_.OpenDialogURLFolder = FolderOfFile(file);
-    if (QFileInfo(file).size() > kMaxShortcutBytes)
-        throw AppError(QStringLiteral("ファイル %1 はインターネットショートカットではありません").arg(file));
-    IniFile shortcut(file);
-    TagPair pair = UrlLinkPair(
-        shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString()), frame_.UseSmall);
+    TagPair pair = UrlLinkPair(ReadShortcutUrl(file), frame_.UseSmall);
     frame_.SetTagPair(pair.front, pair.rear);
     frame_.InsertText(pair.front + UrlLinkText(file) + pair.rear);
 }

@@ -27,8 +27,6 @@ QString CommentText(const QString& selection); // "<!-- " + S + " -->"
 
 class HtmlAssistCommands {
 public:
-    static constexpr qint64 kMaxShortcutBytes = 1 << 20;
-
     HtmlAssistCommands(TFrameForm& frame, Ui& ui);
 
     void HTMLRetryExecute();

@@ -1,6 +1,10 @@
 #include "insert/LinkPath.h"
 
+#include "platform/AppError.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
+
+#include <QFileInfo>
 
 #include <QStringList>
 
@@ -45,6 +49,17 @@ QString MakeLinkPath(const QString& document, const QString& target) {
     }
     result.replace(u'\\', u'/');
     return result;
+}
+
+QString ChosenFilePath(bool relative, const QString& document, const QString& file) {
+    return relative ? MakeLinkPath(document, file) : ExtractFileName(file);
+}
+
+QString ReadShortcutUrl(const QString& file) {
+    constexpr qint64 kMaxShortcutBytes = 1 << 20;
+    if (QFileInfo(file).size() > kMaxShortcutBytes)
+        throw AppError(QStringLiteral("ファイル %1 はインターネットショートカットではありません").arg(file));
+    return IniFile(file).ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString());
 }
 
 } // namespace larkspur

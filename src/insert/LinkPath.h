@@ -12,4 +12,13 @@ namespace larkspur {
 // does.
 QString MakeLinkPath(const QString& document, const QString& target);
 
+// What a palette writes for a file chosen in its dialog: the link path from
+// the document when `relative` is ticked, else the file's bare name.
+QString ChosenFilePath(bool relative, const QString& document, const QString& file);
+
+// The address an Internet shortcut (.url) file holds: the key URL of
+// [InternetShortcut], empty when missing. A file over 1 MiB is no shortcut:
+// throws AppError ("ファイル %s はインターネットショートカットではありません").
+QString ReadShortcutUrl(const QString& file);
+
 } // namespace larkspur

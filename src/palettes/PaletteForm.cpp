@@ -2,13 +2,17 @@
 
 #include "app/Icons.h"
 #include "platform/Mnemonics.h"
+#include "platform/Paths.h"
 
+#include <QCloseEvent>
 #include <QLayout>
+#include <QScrollArea>
 
 namespace larkspur {
 
-TPaletteForm::TPaletteForm(const QString& caption, const QString& icon, QSize clientSize, QWidget* parent)
-    : QMdiSubWindow(parent) {
+TPaletteForm::TPaletteForm(PaletteHost& host, const QString& caption, const QString& icon, QSize clientSize,
+                           QWidget* parent)
+    : QMdiSubWindow(parent), host_(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     setWindowIcon(ActionIcon(icon));
@@ -21,6 +25,38 @@ TPaletteForm::TPaletteForm(const QString& caption, const QString& icon, QSize cl
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     InstallLocalMnemonics(this);
     LeaveCloseKeyToFrame(this);
+}
+
+void TPaletteForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMdiSubWindow::closeEvent(event);
+}
+
+QWidget* TPaletteForm::AddRowScrollBox(QScrollArea*& box, const QRect& geometry, QSize rowsSize) {
+    box = new QScrollArea(client_);
+    box->setObjectName(QStringLiteral("ScrollBox"));
+    box->setGeometry(geometry);
+    box->setBackgroundRole(QPalette::Base);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* rows = new QWidget;
+    rows->setFixedSize(rowsSize);
+    box->setWidget(rows);
+    return rows;
+}
+
+std::optional<FileDialogResult> PaletteFileDialog::Run(Ui& ui, QWidget* owner, const QStringList& filters) {
+    FileDialogRequest request;
+    request.filters = filters;
+    request.filterIndex = filters == filters_ ? filterIndex_ : 1;
+    request.initialDir = folder_;
+    auto chosen = ui.OpenFileDialog(owner, request);
+    if (chosen) {
+        folder_ = ExtractFilePath(chosen->fileName);
+        filters_ = filters;
+        filterIndex_ = chosen->filterIndex;
+    }
+    return chosen;
 }
 
 } // namespace larkspur

@@ -1,22 +1,56 @@
 // What every palette shares: an MDI child of the main window with a fixed
 // client area, a title bar with system menu, minimise and close boxes, its own
-// mnemonics while it has the focus, and deletion when it is closed.
+// mnemonics while it has the focus, and deletion when it is closed. It talks
+// to the main window through PaletteHost only.
 #pragma once
 
+#include "platform/Ui.h"
+
 #include <QMdiSubWindow>
+#include <optional>
+
+class QScrollArea;
 
 namespace larkspur {
+
+class PaletteHost;
 
 class TPaletteForm : public QMdiSubWindow {
 public:
     // `icon` names the action whose picture the title bar shows.
-    TPaletteForm(const QString& caption, const QString& icon, QSize clientSize, QWidget* parent = nullptr);
+    TPaletteForm(PaletteHost& host, const QString& caption, const QString& icon, QSize clientSize,
+                 QWidget* parent = nullptr);
 
     // The area the palette's controls are placed on.
     QWidget* Client() const { return client_; }
 
+protected:
+    PaletteHost& Host() const { return host_; }
+    // Runs when the palette closes, before it is freed: a palette clears its
+    // global pointer and frees what it opened.
+    virtual void FormClose() {}
+    void closeEvent(QCloseEvent* event) override;
+
+    // A scroll box of numbered rows at `geometry`, in the window colour, that
+    // scrolls vertically. The rows are placed on the returned widget, which
+    // is `rowsSize` large.
+    QWidget* AddRowScrollBox(QScrollArea*& box, const QRect& geometry, QSize rowsSize);
+
 private:
+    PaletteHost& host_;
     QWidget* client_;
+};
+
+// A palette's file dialog: it opens in the folder of the last choice, with
+// the filter chosen last when the same filters are offered again.
+class PaletteFileDialog {
+public:
+    std::optional<FileDialogResult> Run(Ui& ui, QWidget* owner, const QStringList& filters);
+
+private:
+    QString folder_;
+    QStringList filters_;
+    int filterIndex_ = 1;
 };
 
 } // namespace larkspur

@@ -397,6 +397,17 @@ bool IniFile::SectionExists(const QString& s) const { return doc().SectionExists
 QStringList IniFile::ReadSection(const QString& s) const { return doc().ReadSection(s); }
 QStringList IniFile::ReadSections() const { return doc().ReadSections(); }
 
+QStringList IniFile::ReadList(const QString& section) const {
+    QStringList list;
+    for (int i = 0;; ++i) {
+        QString value = ReadString(section, QString::number(i), QString());
+        if (value.isEmpty())
+            break;
+        list << value;
+    }
+    return list;
+}
+
 void IniFile::WriteString(const QString& s, const QString& k, const QString& v) { docForWrite().WriteString(s, k, v); }
 void IniFile::WriteInteger(const QString& s, const QString& k, int v) { docForWrite().WriteInteger(s, k, v); }
 void IniFile::WriteBool(const QString& s, const QString& k, bool v) { docForWrite().WriteBool(s, k, v); }

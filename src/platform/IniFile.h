@@ -97,6 +97,9 @@ public:
     bool SectionExists(const QString& section) const;
     QStringList ReadSection(const QString& section) const;
     QStringList ReadSections() const;
+    // A numbered list: the values of keys "0", "1", ... of a section, ending
+    // at the first empty or missing value.
+    QStringList ReadList(const QString& section) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);

@@ -4,20 +4,9 @@ namespace larkspur {
 
 TagDefinitions::TagDefinitions(const QString& path) : ini_(path) {}
 
-QStringList TagDefinitions::ReadList(const IniFile& ini, const QString& section) {
-    QStringList list;
-    for (int i = 0;; ++i) {
-        QString value = ini.ReadString(section, QString::number(i), QString());
-        if (value.isEmpty())
-            break;
-        list << value;
-    }
-    return list;
-}
+QStringList TagDefinitions::Groups() const { return ini_.ReadList(QStringLiteral("GroupDef")); }
 
-QStringList TagDefinitions::Groups() const { return ReadList(ini_, QStringLiteral("GroupDef")); }
-
-QStringList TagDefinitions::Tags(const QString& group) const { return ReadList(ini_, u'@' + group); }
+QStringList TagDefinitions::Tags(const QString& group) const { return ini_.ReadList(u'@' + group); }
 
 TagDefinition TagDefinitions::Tag(const QString& tag) const {
     TagDefinition def;
@@ -32,9 +21,9 @@ TagDefinition TagDefinitions::Tag(const QString& tag) const {
         const QString own = u'$' + tag + u'.' + row.name;
         const QString shared = u'$' + row.name;
         if (ini_.SectionExists(own))
-            row.choices = ReadList(ini_, own);
+            row.choices = ini_.ReadList(own);
         else if (ini_.SectionExists(shared))
-            row.choices = ReadList(ini_, shared);
+            row.choices = ini_.ReadList(shared);
         row.kind = ini_.ReadInteger(tag, row.name, KindPlain);
     }
     return def;

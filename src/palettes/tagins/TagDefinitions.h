@@ -43,9 +43,6 @@ public:
     QStringList Tags(const QString& group) const;
     TagDefinition Tag(const QString& tag) const;
 
-    // The list under keys "0", "1", ... of a section, ending at the first
-    // empty or missing value.
-    static QStringList ReadList(const IniFile& ini, const QString& section);
     // The caption of the row button for a value kind ("P", "C", "N", "S"),
     // empty when the kind has none.
     static QString ButtonCaption(int kind);

@@ -28,9 +28,9 @@ void TTagInsForm::Open(TFrameForm& frame) {
     ShowPalette<TTagInsForm>(TagInsForm, *frame.MdiArea, [&frame] { return new TTagInsForm(frame); });
 }
 
-TTagInsForm::TTagInsForm(TFrameForm& frame)
-    : TPaletteForm(QStringLiteral("タグインスペクタ"), QStringLiteral("ParetteTag"), QSize(kClientWidth, 176)),
-      frame_(frame), lastFont_{DialogFont(QStringLiteral("ＭＳ Ｐゴシック"), 9), QColor(Qt::black)} {
+TTagInsForm::TTagInsForm(PaletteHost& host)
+    : TPaletteForm(host, QStringLiteral("タグインスペクタ"), QStringLiteral("ParetteTag"), QSize(kClientWidth, 176)),
+      lastFont_{DialogFont(QStringLiteral("ＭＳ Ｐゴシック"), 9), QColor(Qt::black)} {
     setObjectName(QStringLiteral("TagInsForm"));
     QWidget* c = Client();
     Label2 = new QLabel(QStringLiteral("グループ(&G)"), c);
@@ -67,14 +67,7 @@ TTagInsForm::TTagInsForm(TFrameForm& frame)
     InsButton->setObjectName(QStringLiteral("InsButton"));
     InsButton->setGeometry(6, 148, kLeftWidth, 24);
 
-    ScrollBox = new QScrollArea(c);
-    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
-    ScrollBox->setGeometry(kLeftWidth + 10, 4, 241, 169);
-    ScrollBox->setBackgroundRole(QPalette::Base);
-    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* rows = new QWidget;
-    rows->setFixedSize(220, 20 * kRows);
+    QWidget* rows = AddRowScrollBox(ScrollBox, QRect(kLeftWidth + 10, 4, 241, 169), QSize(220, 20 * kRows));
     for (int i = 0; i < kRows; ++i) {
         const int top = 20 * i;
         CheckBoxAttr[i] = new QCheckBox(rows);
@@ -89,7 +82,6 @@ TTagInsForm::TTagInsForm(TFrameForm& frame)
         ButtonAttr[i]->setAutoDefault(false);
         connect(ButtonAttr[i], &QPushButton::clicked, this, [this, i] { ButtonAttrClick(i); });
     }
-    ScrollBox->setWidget(rows);
 
     connect(TagGroup, &QComboBox::currentIndexChanged, this, &TTagInsForm::TagGroupChange);
     connect(TagBox, &QComboBox::currentIndexChanged, this, &TTagInsForm::TagBoxChange);
@@ -102,7 +94,7 @@ TTagInsForm::TTagInsForm(TFrameForm& frame)
 TTagInsForm::~TTagInsForm() = default;
 
 void TTagInsForm::FormCreate() {
-    TagIni = std::make_unique<TagDefinitions>(frame_.InsPath);
+    TagIni = std::make_unique<TagDefinitions>(Host().Settings().InsPath);
     const QSignalBlocker block(TagGroup);
     TagGroup->clear();
     TagGroup->addItems(TagIni->Groups());
@@ -154,32 +146,24 @@ void TTagInsForm::setValue(int row, const QString& value) {
 }
 
 void TTagInsForm::ButtonAttrClick(int row) {
-    Ui& ui = frame_.GetUi();
+    Ui& ui = Host().GetUi();
     const QString action = ButtonAttr[row]->text();
     if (action == u"C") {
         auto color = ui.ColorDialog(this, lastColor_);
         if (!color)
             return;
         lastColor_ = *color;
-        setValue(row, HtmlColor(*color, frame_.UseSmall));
+        setValue(row, HtmlColor(*color, Host().Settings().UseSmall));
     } else if (action == u"P") {
-        FileDialogRequest request;
-        request.filters = {QStringLiteral("全てのファイル|*.*"), QStringLiteral("URLファイル（URLインポート）|*.url")};
-        request.filterIndex = lastFilter_;
-        request.initialDir = lastFolder_;
-        auto chosen = ui.OpenFileDialog(this, request);
+        auto chosen = fileDialog_.Run(
+            ui, this, {QStringLiteral("全てのファイル|*.*"), QStringLiteral("URLファイル（URLインポート）|*.url")});
         if (!chosen)
             return;
-        lastFilter_ = chosen->filterIndex;
-        lastFolder_ = ExtractFilePath(chosen->fileName);
-        if (chosen->filterIndex == 2) {
-            IniFile shortcut(chosen->fileName);
-            setValue(row, shortcut.ReadString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString()));
-        } else if (CheckBoxRelativePath->isChecked()) {
-            setValue(row, MakeLinkPath(frame_.CurrentFile, chosen->fileName));
-        } else {
-            setValue(row, ExtractFileName(chosen->fileName));
-        }
+        if (chosen->filterIndex == 2)
+            setValue(row, ReadShortcutUrl(chosen->fileName));
+        else
+            setValue(row,
+                     ChosenFilePath(CheckBoxRelativePath->isChecked(), Host().DocumentFileName(), chosen->fileName));
     } else if (action == u"S") {
         auto font = ui.FontEffectsDialog(this, lastFont_);
         if (!font)
@@ -187,7 +171,7 @@ void TTagInsForm::ButtonAttrClick(int row) {
         lastFont_ = *font;
         QFont chosen = font->font;
         chosen.setFamily(RealFamily(chosen));
-        setValue(row, CssFontDeclarations(chosen, font->color, frame_.UseSmall));
+        setValue(row, CssFontDeclarations(chosen, font->color, Host().Settings().UseSmall));
     } else if (action == u"N") {
         TForm10key pad(this);
         if (ui.ExecModal(pad) == QDialog::Accepted)
@@ -215,17 +199,16 @@ void TTagInsForm::InsButtonClick() {
     const QString tag = TagBox->currentIndex() >= 0 ? TagBox->currentText() : QString();
     const TagInsertion insertion = ComposeTag(tag, Rows(), Mode());
     if (insertion.setsPair) {
-        frame_.SetTagPair(insertion.front, insertion.rear);
-        frame_.WrapSelection();
+        Host().SetTagPair(insertion.front, insertion.rear);
+        Host().WrapSelection();
     } else {
-        frame_.InsertText(insertion.text);
+        Host().InsertText(insertion.text);
     }
 }
 
-void TTagInsForm::closeEvent(QCloseEvent* event) {
+void TTagInsForm::FormClose() {
     TagIni.reset();
     TagInsForm = nullptr;
-    TPaletteForm::closeEvent(event);
 }
 
 } // namespace larkspur

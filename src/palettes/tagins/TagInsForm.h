@@ -39,7 +39,7 @@ public:
     static constexpr int kLeftWidth = 176;
     static constexpr int kClientWidth = kLeftWidth + 10 + 241 + 2;
 
-    explicit TTagInsForm(TFrameForm& frame);
+    explicit TTagInsForm(PaletteHost& host);
     ~TTagInsForm() override;
 
     // The palette switch: shows the open palette or creates one.
@@ -71,19 +71,17 @@ public:
     std::vector<AttributeState> Rows() const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void FormClose() override;
 
 private:
     void FormCreate();
     void setValue(int row, const QString& value);
 
-    TFrameForm& frame_;
     std::array<QString, kRows> names_;
     // The dialogs start from their last result.
     QColor lastColor_ = Qt::black;
     FontChoice lastFont_;
-    QString lastFolder_;
-    int lastFilter_ = 1;
+    PaletteFileDialog fileDialog_;
 };
 
 extern QPointer<TTagInsForm> TagInsForm;
