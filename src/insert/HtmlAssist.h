@@ -4,6 +4,8 @@
 // the main window owns (it holds references to the window and its Ui).
 #pragma once
 
+#include "insert/Markup.h"
+
 #include <QFont>
 #include <QString>
 
@@ -11,11 +13,6 @@ namespace larkspur {
 
 class TFrameForm;
 class Ui;
-
-struct TagPair {
-    QString front;
-    QString rear;
-};
 
 // The link pair for an Internet shortcut's address: <A HREF="url"> and </A>,
 // lower-cased tag and attribute names with `useSmall`. A double quote in the

@@ -7,6 +7,12 @@
 
 namespace larkspur {
 
+// A front and a rear text, as the insertion core stores them.
+struct TagPair {
+    QString front;
+    QString rear;
+};
+
 // "#RRGGBB": upper-case hexadecimal digits, lower-case with `useSmall`.
 QString HtmlColor(const QColor& color, bool useSmall);
 

@@ -1,9 +1,11 @@
 #include "palettes/PaletteForm.h"
 
 #include "app/Icons.h"
+#include "platform/Application.h"
 #include "platform/Mnemonics.h"
 #include "platform/Paths.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QScrollArea>
@@ -43,6 +45,19 @@ QWidget* TPaletteForm::AddRowScrollBox(QScrollArea*& box, const QRect& geometry,
     rows->setFixedSize(rowsSize);
     box->setWidget(rows);
     return rows;
+}
+
+void TPaletteForm::ConnectClick(QAbstractButton* button, std::function<void()> handler) {
+    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { RunHandler(handler); });
+}
+
+void TPaletteForm::SetTabChain(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 std::optional<FileDialogResult> PaletteFileDialog::Run(Ui& ui, QWidget* owner, const QStringList& filters) {

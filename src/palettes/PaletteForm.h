@@ -7,8 +7,11 @@
 #include "platform/Ui.h"
 
 #include <QMdiSubWindow>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
+class QAbstractButton;
 class QScrollArea;
 
 namespace larkspur {
@@ -35,6 +38,12 @@ protected:
     // scrolls vertically. The rows are placed on the returned widget, which
     // is `rowsSize` large.
     QWidget* AddRowScrollBox(QScrollArea*& box, const QRect& geometry, QSize rowsSize);
+    // Runs `handler` when `button` is clicked. An error it throws goes to the
+    // application's exception report and abandons the handler, as for every
+    // command; it never unwinds through the toolkit.
+    void ConnectClick(QAbstractButton* button, std::function<void()> handler);
+    // The order Tab moves the focus in, through these controls.
+    static void SetTabChain(std::initializer_list<QWidget*> widgets);
 
 private:
     PaletteHost& host_;

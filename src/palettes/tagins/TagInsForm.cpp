@@ -80,12 +80,12 @@ TTagInsForm::TTagInsForm(PaletteHost& host)
         ButtonAttr[i]->setGeometry(200, top, 20, 20);
         ButtonAttr[i]->setProperty("Tag", i);
         ButtonAttr[i]->setAutoDefault(false);
-        connect(ButtonAttr[i], &QPushButton::clicked, this, [this, i] { ButtonAttrClick(i); });
+        ConnectClick(ButtonAttr[i], [this, i] { ButtonAttrClick(i); });
     }
 
     connect(TagGroup, &QComboBox::currentIndexChanged, this, &TTagInsForm::TagGroupChange);
     connect(TagBox, &QComboBox::currentIndexChanged, this, &TTagInsForm::TagBoxChange);
-    connect(InsButton, &QPushButton::clicked, this, &TTagInsForm::InsButtonClick);
+    ConnectClick(InsButton, [this] { InsButtonClick(); });
     setTabOrder(TagGroup, TagBox);
     FormCreate();
     TagBox->setFocus();
