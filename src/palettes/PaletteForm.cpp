@@ -60,11 +60,14 @@ void TPaletteForm::SetTabChain(std::initializer_list<QWidget*> widgets) {
     }
 }
 
-std::optional<FileDialogResult> PaletteFileDialog::Run(Ui& ui, QWidget* owner, const QStringList& filters) {
+std::optional<FileDialogResult> PaletteFileDialog::Run(Ui& ui, QWidget* owner, const QStringList& filters,
+                                                       const QString& document) {
     FileDialogRequest request;
     request.filters = filters;
     request.filterIndex = filters == filters_ ? filterIndex_ : 1;
     request.initialDir = folder_;
+    if (folder_.isEmpty() && !ExtractFileDrive(document).isEmpty())
+        request.initialDir = ExtractFilePath(document);
     auto chosen = ui.OpenFileDialog(owner, request);
     if (chosen) {
         folder_ = ExtractFilePath(chosen->fileName);

@@ -50,11 +50,12 @@ private:
     QWidget* client_;
 };
 
-// A palette's file dialog: it opens in the folder of the last choice, with
-// the filter chosen last when the same filters are offered again.
+// A palette's file dialog: it opens in the folder of the last choice (at
+// first, the folder of the document the palette writes for), with the filter
+// chosen last when the same filters are offered again.
 class PaletteFileDialog {
 public:
-    std::optional<FileDialogResult> Run(Ui& ui, QWidget* owner, const QStringList& filters);
+    std::optional<FileDialogResult> Run(Ui& ui, QWidget* owner, const QStringList& filters, const QString& document);
 
 private:
     QString folder_;

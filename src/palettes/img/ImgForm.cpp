@@ -80,7 +80,7 @@ TImgForm::TImgForm(PaletteHost& host)
 
 void TImgForm::ButtonFileClick() {
     ImgSize reader;
-    auto chosen = OpenDialogImg.Run(Host().GetUi(), this, {kImageFilter});
+    auto chosen = OpenDialogImg.Run(Host().GetUi(), this, {kImageFilter}, Host().DocumentFileName());
     if (!chosen)
         return;
     SRCEdit->setText(ChosenFilePath(CheckBoxRelativePath->isChecked(), Host().DocumentFileName(), chosen->fileName));

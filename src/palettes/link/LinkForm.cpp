@@ -49,10 +49,10 @@ TLinkForm::TLinkForm(PaletteHost& host)
     ButtonURL->setGeometry(200, 52, 78, 22);
 
     Label3 = new QLabel(QStringLiteral("他の&Option"), c);
-    Label3->setGeometry(4, 81, 62, 16);
+    Label3->setGeometry(4, 81, 66, 16);
     EditOption = new QLineEdit(c);
     EditOption->setObjectName(QStringLiteral("EditOption"));
-    EditOption->setGeometry(68, 79, 128, 20);
+    EditOption->setGeometry(72, 79, 124, 20);
     Label3->setBuddy(EditOption);
     ButtonInsert = new QPushButton(QStringLiteral("挿入(&I)"), c);
     ButtonInsert->setGeometry(200, 77, 78, 24);
@@ -83,14 +83,16 @@ void TLinkForm::RadioButtonHREFClick() { applyMode(); }
 void TLinkForm::RadioButtonNameClick() { applyMode(); }
 
 void TLinkForm::ButtonPathClick() {
-    auto chosen = OpenDialogPath.Run(Host().GetUi(), this, {QStringLiteral("全てのファイル|*.*")});
+    auto chosen =
+        OpenDialogPath.Run(Host().GetUi(), this, {QStringLiteral("全てのファイル|*.*")}, Host().DocumentFileName());
     if (chosen)
         EditPath->setText(
             ChosenFilePath(CheckBoxRelativePath->isChecked(), Host().DocumentFileName(), chosen->fileName));
 }
 
 void TLinkForm::ButtonURLClick() {
-    auto chosen = OpenDialogPath.Run(Host().GetUi(), this, {QStringLiteral("URLファイル(URLインポート)|*.url")});
+    auto chosen = OpenDialogPath.Run(Host().GetUi(), this, {QStringLiteral("URLファイル(URLインポート)|*.url")},
+                                     Host().DocumentFileName());
     if (!chosen)
         return;
     const QString url = ReadShortcutUrl(chosen->fileName);

@@ -89,7 +89,7 @@ void TPluginForm::ComboGroupChange() {
 }
 
 void TPluginForm::ButtonPathClick() {
-    auto chosen = OpenDialogPath.Run(Host().GetUi(), this, {filter_});
+    auto chosen = OpenDialogPath.Run(Host().GetUi(), this, {filter_}, Host().DocumentFileName());
     if (chosen)
         EditPath->setText(ChosenFilePath(CheckBoxRelative->isChecked(), Host().DocumentFileName(), chosen->fileName));
 }

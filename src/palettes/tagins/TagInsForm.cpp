@@ -156,7 +156,8 @@ void TTagInsForm::ButtonAttrClick(int row) {
         setValue(row, HtmlColor(*color, Host().Settings().UseSmall));
     } else if (action == u"P") {
         auto chosen = fileDialog_.Run(
-            ui, this, {QStringLiteral("全てのファイル|*.*"), QStringLiteral("URLファイル（URLインポート）|*.url")});
+            ui, this, {QStringLiteral("全てのファイル|*.*"), QStringLiteral("URLファイル（URLインポート）|*.url")},
+            Host().DocumentFileName());
         if (!chosen)
             return;
         if (chosen->filterIndex == 2)

@@ -154,6 +154,7 @@ void TestLinkPalette::pickAFile() {
     p->ButtonPath->click();
     QCOMPARE(p->EditPath->text(), QString("a.gif"));
     QCOMPARE(f->ui.fileRequests.last().filters, QStringList({"全てのファイル|*.*"}));
+    QCOMPARE(f->ui.fileRequests.last().initialDir, f->Path("site/")); // the document's folder at first
     p->CheckBoxRelativePath->setChecked(true);
     f->ui.AnswerFile(f->Path("site/img/a.gif"));
     p->ButtonPath->click();
