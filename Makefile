@@ -31,6 +31,7 @@ test: build
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_open
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_replace
+	@$(BUILD_DIR)/bench/bench_ini
 
 # The image size fuzzer under ASan and UBSan: 10 million inputs or 30 minutes.
 # New inputs collect in build-fuzz/corpus; the seeds in fuzz/corpus stay as they are.

@@ -81,7 +81,7 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 IniDocument::IniDocument(const QByteArray& bytes) { parse(bytes); }
 
 void IniDocument::parse(const QByteArray& input) {
-    lines_.clear();
+    blocks_.assign(1, Block{});
     QByteArray bytes = input;
     bom_ = bytes.startsWith("\xEF\xBB\xBF");
     if (bom_)
@@ -100,7 +100,9 @@ void IniDocument::parse(const QByteArray& input) {
             e += eolLen;
         }
         classify(line);
-        lines_.push_back(std::move(line));
+        if (line.kind == Kind::Section)
+            blocks_.emplace_back();
+        blocks_.back().lines.push_back(std::move(line));
         pos = e;
     }
     reindex();
@@ -139,31 +141,32 @@ void IniDocument::classify(Line& line) const {
     line.valueStart = int(eq + 1);
 }
 
-void IniDocument::reindex() {
-    sections_.clear();
-    firstSection_.clear();
-    for (int i = 0; i < int(lines_.size()); ++i) {
-        const Line& line = lines_[i];
-        if (line.kind == Kind::Section) {
-            if (!sections_.empty())
-                sections_.back().end = i;
-            sections_.push_back({i, int(lines_.size()), {}});
-            if (!firstSection_.contains(line.folded)) // the first of duplicate sections counts
-                firstSection_.insert(line.folded, int(sections_.size()) - 1);
-        } else if (line.kind == Kind::Key && !sections_.empty()) {
-            QHash<QString, int>& keys = sections_.back().keys;
-            if (!keys.contains(line.folded)) // so does the first of duplicate keys
-                keys.insert(line.folded, i);
-        }
+void IniDocument::index(Block& block) const {
+    block.keys.clear();
+    block.lastEntry = 0;
+    for (int i = 0; i < int(block.lines.size()); ++i) {
+        const Line& line = block.lines[i];
+        if (line.kind == Kind::Key && !block.keys.contains(line.folded)) // the first of duplicate keys counts
+            block.keys.insert(line.folded, i);
+        if (line.kind == Kind::Key || line.kind == Kind::Other)
+            block.lastEntry = i;
     }
 }
 
-const IniDocument::Section* IniDocument::findSection(const QString& folded) const {
-    auto it = firstSection_.constFind(folded);
-    return it == firstSection_.constEnd() ? nullptr : &sections_[*it];
+void IniDocument::reindex() {
+    firstSection_.clear();
+    for (int b = 1; b < int(blocks_.size()); ++b) {
+        index(blocks_[b]);
+        const QString& folded = blocks_[b].lines.front().folded;
+        if (!firstSection_.contains(folded)) // the first of duplicate sections counts
+            firstSection_.insert(folded, b);
+    }
 }
 
-int IniDocument::findKey(const Section& s, const QString& folded) const { return s.keys.value(folded, -1); }
+const IniDocument::Block* IniDocument::findSection(const QString& folded) const {
+    auto it = firstSection_.constFind(folded);
+    return it == firstSection_.constEnd() ? nullptr : &blocks_[*it];
+}
 
 QByteArray IniDocument::rawValue(const Line& line) const {
     QByteArray v = trimBlanks(QByteArrayView(line.raw).sliced(line.valueStart));
@@ -173,15 +176,15 @@ QByteArray IniDocument::rawValue(const Line& line) const {
 }
 
 QString IniDocument::ReadString(const QString& section, const QString& key, const QString& def) const {
-    const Section* s = findSection(fold(trimSpaces(section)));
-    int i = s ? findKey(*s, fold(trimSpaces(key))) : -1;
+    const Block* s = findSection(fold(trimSpaces(section)));
+    int i = s ? s->keys.value(fold(trimSpaces(key)), -1) : -1;
     if (i < 0) {
         QString d = def;
         while (d.endsWith(u' '))
             d.chop(1);
         return d;
     }
-    return TextCodec::toQString(rawValue(lines_[i]), encoding_);
+    return TextCodec::toQString(rawValue(s->lines[i]), encoding_);
 }
 
 std::optional<int> IniDocument::ParseInteger(const QString& text) {
@@ -239,28 +242,23 @@ bool IniDocument::ReadBool(const QString& section, const QString& key, bool def)
 }
 
 bool IniDocument::SectionExists(const QString& section) const {
-    const Section* s = findSection(fold(trimSpaces(section)));
-    if (!s)
-        return false;
-    for (int i = s->header + 1; i < s->end; ++i)
-        if (lines_[i].kind == Kind::Key)
-            return true;
-    return false;
+    const Block* s = findSection(fold(trimSpaces(section)));
+    return s && !s->keys.isEmpty();
 }
 
 QStringList IniDocument::ReadSection(const QString& section) const {
     QStringList keys;
-    if (const Section* s = findSection(fold(trimSpaces(section))))
-        for (int i = s->header + 1; i < s->end; ++i)
-            if (lines_[i].kind == Kind::Key)
-                keys << lines_[i].name;
+    if (const Block* s = findSection(fold(trimSpaces(section))))
+        for (const Line& line : s->lines)
+            if (line.kind == Kind::Key)
+                keys << line.name;
     return keys;
 }
 
 QStringList IniDocument::ReadSections() const {
     QStringList names;
-    for (const Section& s : sections_)
-        names << lines_[s.header].name;
+    for (size_t b = 1; b < blocks_.size(); ++b)
+        names << blocks_[b].lines.front().name;
     return names;
 }
 
@@ -270,42 +268,75 @@ QByteArray IniDocument::encodeText(const QString& text) {
         return e.bytes;
     // A character that code page 932 cannot hold: the whole file moves to
     // UTF-8 rather than losing it.
-    for (Line& line : lines_)
-        line.raw = TextCodec::decode(line.raw, TextEncoding::Cp932).utf8;
+    for (Block& block : blocks_)
+        for (Line& line : block.lines)
+            line.raw = TextCodec::decode(line.raw, TextEncoding::Cp932).utf8;
     encoding_ = TextEncoding::Utf8;
+    reencoded_ = true;
     return TextCodec::fromQString(text, encoding_).bytes;
 }
 
-void IniDocument::insertLine(int at, QByteArray raw) {
-    if (at > 0 && lines_[at - 1].eol.isEmpty())
-        lines_[at - 1].eol = kCrLf;
+IniDocument::Line IniDocument::makeLine(QByteArray raw) const {
     Line line;
     line.raw = std::move(raw);
     line.eol = kCrLf;
-    lines_.insert(lines_.begin() + at, std::move(line));
+    classify(line);
+    return line;
+}
+
+void IniDocument::endLastLine() {
+    for (auto b = blocks_.rbegin(); b != blocks_.rend(); ++b) {
+        if (!b->lines.empty()) {
+            if (b->lines.back().eol.isEmpty())
+                b->lines.back().eol = kCrLf;
+            return;
+        }
+    }
 }
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& value) {
     QString sec = trimSpaces(section), k = trimSpaces(key);
     QByteArray v = encodeText(value);
-    const Section* s = findSection(fold(sec));
-    if (!s) {
+    const QByteArray keyText = encodeText(k);
+    // Line breaks in what is written make lines a reader splits otherwise;
+    // a key that reads as a section header starts a block of its own.
+    bool reread = sec.contains(u'\n') || sec.contains(u'\r') || k.contains(u'\n') || k.contains(u'\r') ||
+                  value.contains(u'\n') || value.contains(u'\r');
+    auto it = firstSection_.constFind(fold(sec));
+    if (it == firstSection_.constEnd()) {
+        // A new section at the end of the file.
         QByteArray header = "[" + encodeText(sec) + "]";
-        QByteArray line = encodeText(k) + "=" + encodeText(value);
-        int at = int(lines_.size());
-        insertLine(at, header);
-        insertLine(at + 1, line);
-    } else if (int i = findKey(*s, fold(k)); i >= 0) {
-        lines_[i].raw = encodeText(lines_[i].name) + "=" + v;
-        lines_[i].eol = kCrLf;
+        endLastLine();
+        Block block;
+        block.lines.push_back(makeLine(header));
+        block.lines.push_back(makeLine(keyText + "=" + v));
+        reread = reread || block.lines.back().kind == Kind::Section;
+        index(block);
+        blocks_.push_back(std::move(block));
+        const QString& folded = blocks_.back().lines.front().folded;
+        if (!firstSection_.contains(folded))
+            firstSection_.insert(folded, int(blocks_.size()) - 1);
+    } else if (Block& s = blocks_[*it]; s.keys.contains(fold(k))) {
+        Line& line = s.lines[s.keys.value(fold(k))];
+        line = makeLine(encodeText(line.name) + "=" + v);
     } else {
-        int at = s->header + 1;
-        for (int j = s->header + 1; j < s->end; ++j)
-            if (lines_[j].kind == Kind::Key || lines_[j].kind == Kind::Other)
-                at = j + 1;
-        insertLine(at, encodeText(k) + "=" + v);
+        // After the section's last key, before its trailing comments and
+        // blank lines: no key of the block moves.
+        const int at = s.lastEntry + 1;
+        if (s.lines[at - 1].eol.isEmpty())
+            s.lines[at - 1].eol = kCrLf;
+        Line line = makeLine(keyText + "=" + v);
+        if (line.kind == Kind::Key && !s.keys.contains(line.folded))
+            s.keys.insert(line.folded, at);
+        if (line.kind == Kind::Key || line.kind == Kind::Other)
+            s.lastEntry = at;
+        reread = reread || line.kind == Kind::Section;
+        s.lines.insert(s.lines.begin() + at, std::move(line));
     }
-    parse(Bytes()); // a value may hold line breaks; read the text as a reader would
+    if (reread || reencoded_) {
+        reencoded_ = false;
+        parse(Bytes());
+    }
 }
 
 void IniDocument::WriteInteger(const QString& section, const QString& key, int value) {
@@ -318,29 +349,32 @@ void IniDocument::WriteBool(const QString& section, const QString& key, bool val
 
 void IniDocument::EraseSection(const QString& section) {
     QString f = fold(trimSpaces(section));
-    std::vector<Line> kept;
-    kept.reserve(lines_.size());
-    bool inside = false;
-    for (Line& line : lines_) {
-        if (line.kind == Kind::Section)
-            inside = line.folded == f;
-        // Comment and blank lines inside an erased section stay.
-        if (inside && line.kind != Kind::Comment && line.kind != Kind::Blank)
-            continue;
-        kept.push_back(std::move(line));
+    QByteArray kept;
+    if (bom_)
+        kept.append("\xEF\xBB\xBF");
+    for (const Block& block : blocks_) {
+        const bool erased =
+            !block.lines.empty() && block.lines.front().kind == Kind::Section && block.lines.front().folded == f;
+        for (const Line& line : block.lines) {
+            // Comment and blank lines inside an erased section stay.
+            if (erased && line.kind != Kind::Comment && line.kind != Kind::Blank)
+                continue;
+            kept.append(line.raw);
+            kept.append(line.eol);
+        }
     }
-    lines_ = std::move(kept);
-    parse(Bytes());
+    parse(kept);
 }
 
 void IniDocument::DeleteKey(const QString& section, const QString& key) {
-    const Section* s = findSection(fold(trimSpaces(section)));
-    if (!s)
+    auto it = firstSection_.constFind(fold(trimSpaces(section)));
+    if (it == firstSection_.constEnd())
         return;
-    int i = findKey(*s, fold(trimSpaces(key)));
+    Block& s = blocks_[*it];
+    int i = s.keys.value(fold(trimSpaces(key)), -1);
     if (i < 0)
         return;
-    lines_.erase(lines_.begin() + i);
+    s.lines.erase(s.lines.begin() + i);
     parse(Bytes());
 }
 
@@ -348,10 +382,11 @@ QByteArray IniDocument::Bytes() const {
     QByteArray out;
     if (bom_)
         out.append("\xEF\xBB\xBF");
-    for (const Line& line : lines_) {
-        out.append(line.raw);
-        out.append(line.eol);
-    }
+    for (const Block& block : blocks_)
+        for (const Line& line : block.lines) {
+            out.append(line.raw);
+            out.append(line.eol);
+        }
     return out;
 }
 

@@ -63,24 +63,29 @@ private:
         QString folded;     // name folded for comparison
         int valueStart = 0; // byte offset of the value in raw (Key lines)
     };
-    struct Section {
-        int header = -1;          // line index
-        int end = 0;              // one past its last line
+    // The lines before the first section header, or one section: its header
+    // (line 0) and the lines up to the next header. A write edits only its
+    // own block, so a save of many keys costs time linear in the file.
+    struct Block {
+        std::vector<Line> lines;
         QHash<QString, int> keys; // folded key name -> line of its first occurrence
+        int lastEntry = 0;        // the last key or other line (or the header): new keys go after it
     };
 
     void parse(const QByteArray& bytes);
     void classify(Line& line) const;
+    void index(Block& block) const;
     void reindex();
-    const Section* findSection(const QString& folded) const;
-    int findKey(const Section& s, const QString& folded) const;
+    const Block* findSection(const QString& folded) const;
     QByteArray encodeText(const QString& text);
     QByteArray rawValue(const Line& line) const;
-    void insertLine(int at, QByteArray raw);
+    Line makeLine(QByteArray raw) const;
+    // Gives the document's last line a line end before lines are added after it.
+    void endLastLine();
 
-    std::vector<Line> lines_;
-    std::vector<Section> sections_;    // every section, in file order
-    QHash<QString, int> firstSection_; // folded name -> index of its first occurrence
+    std::vector<Block> blocks_;        // blocks_[0] holds the lines before any section
+    QHash<QString, int> firstSection_; // folded name -> block of its first occurrence
+    bool reencoded_ = false;           // encodeText moved the text to UTF-8
     TextEncoding encoding_ = TextEncoding::Utf8;
     bool bom_ = false;
 };

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void writes_data();
     void writes();
     void writeThenRead();
+    void editsReadLikeTheirText();
+    void manyKeysAfterAnErase();
     void cp932FileStaysCp932();
     void cp932FileMovesToUtf8ForUnrepresentableValue();
     void utf8BomIsUnderstoodAndKept();
@@ -425,6 +427,63 @@ void TestIniFile::writeThenRead() {
     QCOMPARE(doc.ReadBool("N", "B", false), true);
     QCOMPARE(doc.ReadSection("N"), QStringList({"I", "B"}));
     QCOMPARE(doc.ReadSections(), QStringList({"sec", "S", "N"}));
+}
+
+void TestIniFile::editsReadLikeTheirText() {
+    // Writes edit the document in place; whatever they did, the document
+    // must answer exactly as a fresh read of its own text does.
+    const QStringList sections = {"A", "a", "B", "日本", "[x", "C]d", ""};
+    const QStringList keys = {"k", "K", "0", "1", ";c", "[s", "a=b", "鍵", ""};
+    const QStringList values = {"v", "", " sp ", "\"q\"", "値", "x\r\ny", "z\n[B]\nk=w"};
+    const QByteArray start = "; head\r\n[A]\r\nk=1\r\n; tail of A\r\n\r\n[B]\r\nk=2\r\n[a]\r\nk=dup\r\nlast=no eol";
+    IniDocument doc(start);
+    quint32 seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(n));
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const QString sec = sections[next(int(sections.size()))];
+        const QString key = keys[next(int(keys.size()))];
+        const int op = next(20);
+        if (op == 0)
+            doc.EraseSection(sec);
+        else if (op == 1)
+            doc.DeleteKey(sec, key);
+        else
+            doc.WriteString(sec, key, values[next(int(values.size()))]);
+        const IniDocument reread(doc.Bytes());
+        QCOMPARE(doc.ReadSections(), reread.ReadSections());
+        for (const QString& s : sections) {
+            QCOMPARE(doc.ReadSection(s), reread.ReadSection(s));
+            QCOMPARE(doc.SectionExists(s), reread.SectionExists(s));
+            for (const QString& k : keys)
+                QCOMPARE(doc.ReadString(s, k, "-"), reread.ReadString(s, k, "-"));
+        }
+        QCOMPARE(reread.Bytes(), doc.Bytes());
+    }
+}
+
+void TestIniFile::manyKeysAfterAnErase() {
+    // The colour list's save: erase two sections, write them again key by
+    // key, alternating. The other sections and comments keep their bytes.
+    const int n = 10000;
+    QByteArray before = "; colours\r\n[ColorName]\r\n0=old\r\n[RGBNumber]\r\n0=1\r\n[Other]\r\nx=1\r\n";
+    IniDocument doc(before);
+    doc.EraseSection("ColorName");
+    doc.EraseSection("RGBNumber");
+    for (int i = 0; i < n; ++i) {
+        doc.WriteString("ColorName", QString::number(i), "色" + QString::number(i));
+        doc.WriteInteger("RGBNumber", QString::number(i), i * 7);
+    }
+    QByteArray names = "[ColorName]\r\n", numbers = "[RGBNumber]\r\n";
+    for (int i = 0; i < n; ++i) {
+        names += QByteArray::number(i) + "=色" + QByteArray::number(i) + "\r\n";
+        numbers += QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\r\n";
+    }
+    QCOMPARE(doc.Bytes(), "; colours\r\n[Other]\r\nx=1\r\n" + names + numbers);
+    QCOMPARE(doc.ReadString("ColorName", "9999", ""), QString("色9999"));
+    QCOMPARE(doc.ReadInteger("RGBNumber", "5000", -1), 35000);
 }
 
 // ---------------------------------------------------------------- encodings
