@@ -4,6 +4,7 @@
 
 #include "documents/DocumentCommands.h"
 #include "documents/EditForm.h"
+#include "palettes/PaletteForm.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
@@ -143,6 +144,15 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
     // nothing is written.
     for (QMdiSubWindow* child : Children()) {
         if (auto* form = dynamic_cast<TEditForm*>(child); form && !form->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    // Palettes that keep a file of their own write it now: the program would
+    // otherwise end without their close. A failure keeps the program running.
+    for (QMdiSubWindow* child : Children()) {
+        if (auto* palette = dynamic_cast<TPaletteForm*>(child);
+            palette && !RunHandler([palette] { palette->SaveData(); })) {
             event->ignore();
             return;
         }

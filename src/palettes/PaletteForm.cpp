@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QLayout>
 #include <QScrollArea>
 
@@ -30,6 +31,12 @@ TPaletteForm::TPaletteForm(PaletteHost& host, const QString& caption, const QStr
 }
 
 void TPaletteForm::closeEvent(QCloseEvent* event) {
+    // What the palette keeps is written first; when that fails the error is
+    // shown and the palette stays open with it.
+    if (!RunHandler([this] { SaveData(); })) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMdiSubWindow::closeEvent(event);
 }
@@ -59,6 +66,24 @@ void TPaletteForm::SetTabChain(std::initializer_list<QWidget*> widgets) {
         previous = w;
     }
 }
+
+QFrame* MakeSwatch(QWidget* parent, const QRect& geometry, const QColor& color) {
+    auto* swatch = new QFrame(parent);
+    swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    swatch->setLineWidth(1);
+    swatch->setGeometry(geometry);
+    swatch->setAutoFillBackground(true);
+    SetSwatchColor(swatch, color);
+    return swatch;
+}
+
+void SetSwatchColor(QFrame* swatch, const QColor& color) {
+    QPalette pal = swatch->palette();
+    pal.setColor(QPalette::Window, color);
+    swatch->setPalette(pal);
+}
+
+QColor SwatchColor(const QFrame* swatch) { return swatch->palette().color(QPalette::Window); }
 
 std::optional<FileDialogResult> PaletteFileDialog::Run(Ui& ui, QWidget* owner, const QStringList& filters,
                                                        const QString& document) {

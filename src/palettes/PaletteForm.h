@@ -12,6 +12,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QFrame;
 class QScrollArea;
 
 namespace larkspur {
@@ -26,6 +27,12 @@ public:
 
     // The area the palette's controls are placed on.
     QWidget* Client() const { return client_; }
+
+    // Writes what the palette keeps in a file of its own (most keep
+    // nothing). Runs when the palette closes and when the program ends with
+    // it open; throws AppError when it cannot write, and the palette then
+    // stays open.
+    virtual void SaveData() {}
 
 protected:
     PaletteHost& Host() const { return host_; }
@@ -49,6 +56,11 @@ private:
     PaletteHost& host_;
     QWidget* client_;
 };
+
+// A colour swatch: a panel with a lowered bevel filled with one colour.
+QFrame* MakeSwatch(QWidget* parent, const QRect& geometry, const QColor& color);
+void SetSwatchColor(QFrame* swatch, const QColor& color);
+QColor SwatchColor(const QFrame* swatch);
 
 // A palette's file dialog: it opens in the folder of the last choice (at
 // first, the folder of the document the palette writes for), with the filter

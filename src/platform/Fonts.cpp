@@ -1,5 +1,6 @@
 #include "platform/Fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
 
@@ -37,6 +38,14 @@ QFont DialogFont(const QString& name, int pointSize) {
 QString RealFamily(const QFont& font) {
     InstallFontSubstitutions();
     return QFontInfo(font).family();
+}
+
+QStringList InstalledFontFamilies() {
+    QStringList families;
+    for (const QString& family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            families << family;
+    return families;
 }
 
 } // namespace larkspur

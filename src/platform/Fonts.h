@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace larkspur {
 
@@ -18,5 +19,8 @@ QFont DialogFont(const QString& name, int pointSize);
 // The family that really draws `font`: a generic alias such as "Sans Serif"
 // becomes the face behind it, a name browsers know.
 QString RealFamily(const QFont& font);
+
+// The families of the installed fonts, for the palettes' font lists.
+QStringList InstalledFontFamilies();
 
 } // namespace larkspur
