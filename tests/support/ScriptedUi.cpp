@@ -57,7 +57,9 @@ void ScriptedUi::ShowMessage(QWidget*, const QString& text) {
     messages << Message{text, QStringLiteral("Larkspur"), MsgIcon::None, MsgButtons::Ok};
 }
 
-std::optional<QString> ScriptedUi::InputBox(QWidget*, const QString&, const QString&, const QString&) {
+std::optional<QString> ScriptedUi::InputBox(QWidget*, const QString& title, const QString& prompt,
+                                            const QString& value) {
+    lastInputBox = {title, prompt, value};
     const QString* s = next<QString>("input box");
     return s ? std::optional<QString>(*s) : std::nullopt;
 }

@@ -42,6 +42,8 @@ public:
     void AnswerFontChoice(const FontChoice& choice);
     // The initial values the last colour and font dialogs were shown with.
     QColor lastInitialColor;
+    // The caption, prompt and default text of the last input box.
+    QStringList lastInputBox;
     FontChoice lastInitialFont;
 
     QList<Message> messages;
