@@ -52,9 +52,9 @@ TCSSForm::TCSSForm(PaletteHost& host)
     FontGroupBox = new QGroupBox(c);
     FontGroupBox->setGeometry(4, 96, 104, 44);
     FontCheckBox = new QCheckBox(QStringLiteral("書体(&F)"), FontGroupBox);
-    FontCheckBox->setGeometry(6, 2, 56, 18);
+    FontCheckBox->setGeometry(4, 2, 66, 18);
     Label2 = new QLabel(QStringLiteral("↓&LIST"), FontGroupBox);
-    Label2->setGeometry(62, 3, 40, 16);
+    Label2->setGeometry(70, 3, 33, 16);
     FontComboBox = new QComboBox(FontGroupBox);
     FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
     FontComboBox->setGeometry(4, 20, 96, 22);

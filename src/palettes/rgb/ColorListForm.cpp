@@ -11,22 +11,25 @@ namespace larkspur {
 TFormColorList::TFormColorList(TForm16& palette) : QDialog(&palette), palette_(palette) {
     setWindowTitle(QStringLiteral("色リスト"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(154, 207);
+    // Wider than the classic 154 pixels, so that Japanese colour names show
+    // whole beside their swatches.
+    setFixedSize(214, 207);
     ListBoxColor = new QListWidget(this);
     ListBoxColor->setObjectName(QStringLiteral("ListBoxColor"));
-    ListBoxColor->setGeometry(4, 4, 88, 199);
+    ListBoxColor->setGeometry(4, 4, 148, 199);
+    ListBoxColor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBoxColor->setItemDelegate(new ColorItemDelegate(ListBoxColor));
     ListBoxColor->setUniformItemSizes(true);
     ButtonUp = new QPushButton(QStringLiteral("↑&Up"), this);
-    ButtonUp->setGeometry(96, 4, 54, 24);
+    ButtonUp->setGeometry(156, 4, 54, 24);
     ButtonDown = new QPushButton(QStringLiteral("↓&Down"), this);
-    ButtonDown->setGeometry(96, 32, 54, 24);
+    ButtonDown->setGeometry(156, 32, 54, 24);
     ButtonDel = new QPushButton(QStringLiteral("削除(&R)"), this);
-    ButtonDel->setGeometry(96, 60, 54, 24);
+    ButtonDel->setGeometry(156, 60, 54, 24);
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setGeometry(96, 151, 54, 24);
+    ButtonOK->setGeometry(156, 151, 54, 24);
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    ButtonCancel->setGeometry(96, 179, 54, 24);
+    ButtonCancel->setGeometry(156, 179, 54, 24);
     for (QPushButton* b : {ButtonUp, ButtonDown, ButtonDel, ButtonOK, ButtonCancel})
         b->setAutoDefault(false);
     connect(ButtonUp, &QPushButton::clicked, this, &TFormColorList::ButtonUpClick);

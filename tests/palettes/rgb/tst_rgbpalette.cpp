@@ -304,7 +304,7 @@ void TestRgbPalette::listEditor() {
     const quint32 listColor = p->ListColor();
     TFormColorList editor(*p);
     QCOMPARE(editor.windowTitle(), QString("色リスト"));
-    QCOMPARE(editor.size(), QSize(154, 207));
+    QCOMPARE(editor.size(), QSize(214, 207));
     QCOMPARE(editor.ButtonUp->text(), QString("↑&Up"));
     QCOMPARE(editor.ButtonDown->text(), QString("↓&Down"));
     QCOMPARE(editor.ButtonDel->text(), QString("削除(&R)"));
