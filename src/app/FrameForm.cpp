@@ -2,6 +2,8 @@
 // status bar.
 #include "app/FrameForm.h"
 
+#include "browser/BrowserLink.h"
+
 #include "app/Icons.h"
 #include "app/PaletteSwitches.h"
 #include "documents/DocumentCommands.h"
@@ -43,6 +45,7 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     FrameForm = this;
     Documents = std::make_unique<DocumentCommands>(*this, ui_);
     HtmlAssist = std::make_unique<HtmlAssistCommands>(*this, ui_);
+    Browser = std::make_unique<BrowserLink>(*this, ui_, shell_);
     InstallFontSubstitutions();
     // 1. The components.
     setObjectName(QStringLiteral("FrameForm"));
@@ -162,15 +165,30 @@ void TFrameForm::createActions() {
     command(
         "FileInsertFile1", QStringLiteral("ファイルを挿入(&I)..."),
         QStringLiteral("カーソル位置にファイルの内容を挿入"), [d] { d->FileInsertFile1Execute(); }, hasDocument);
-    // Browser link.
-    add("BrowserIE", QStringLiteral("Internet Explorer"), QStringLiteral("Internet Explorer DDE"));
-    add("BrowserIEOpen", QStringLiteral("ファイルを開く(&O)"), QStringLiteral("IEで確認する"));
-    add("BrowserIEEdit", QStringLiteral("Larkspurで編集(&E)..."),
-        QStringLiteral("表示しているファイルをLarkspurで編集"));
-    add("BrowserNN", QStringLiteral("Netscape Navigator"), QStringLiteral("Netscape Navigator DDE"));
-    add("BrowserNNOpen", QStringLiteral("ファイルを開く(&O)"), QStringLiteral("NNで確認する"));
-    add("BrowserNNEdit", QStringLiteral("Larkspurで編集(&E)..."),
-        QStringLiteral("表示しているファイルをLarkspurで編集"));
+    // Browser link: the slot called IE drives Chromium, the one called NN
+    // Firefox; the texts name the browsers really driven.
+    BrowserLink* b = Browser.get();
+    const BrowserSlot ie = BrowserSlot::IE, nn = BrowserSlot::NN;
+    command(
+        "BrowserIE", QStringLiteral("Chromium"), QStringLiteral("Chromium 連携"), [b, ie] { b->OpenExecute(ie); },
+        [b, ie] { return b->SlotUpdate(ie); });
+    command(
+        "BrowserIEOpen", QStringLiteral("ファイルを開く(&O)"), QStringLiteral("Chromiumで確認する"),
+        [b, ie] { b->OpenExecute(ie); }, [b, ie] { return b->OpenUpdate(ie); });
+    command(
+        "BrowserIEEdit", QStringLiteral("Larkspurで編集(&E)..."),
+        QStringLiteral("表示しているファイルをLarkspurで編集"), [b, ie] { b->EditExecute(ie); },
+        [b, ie] { return b->SlotUpdate(ie); });
+    command(
+        "BrowserNN", QStringLiteral("Firefox"), QStringLiteral("Firefox 連携"), [b, nn] { b->OpenExecute(nn); },
+        [b, nn] { return b->SlotUpdate(nn); });
+    command(
+        "BrowserNNOpen", QStringLiteral("ファイルを開く(&O)"), QStringLiteral("Firefoxで確認する"),
+        [b, nn] { b->OpenExecute(nn); }, [b, nn] { return b->OpenUpdate(nn); });
+    command(
+        "BrowserNNEdit", QStringLiteral("Larkspurで編集(&E)..."),
+        QStringLiteral("表示しているファイルをLarkspurで編集"), [b, nn] { b->EditExecute(nn); },
+        [b, nn] { return b->SlotUpdate(nn); });
     // HTML assist.
     HtmlAssistCommands* h = HtmlAssist.get();
     command(
@@ -263,10 +281,10 @@ void TFrameForm::createMenus() {
            "EditFindReplace1", "FileInsertFile1"});
 
     BrowserParent = menu("BrowserParent", QStringLiteral("ブラウザ(&B)"));
-    QMenu* ie = BrowserParent->addMenu(QStringLiteral("&Internet Explorer"));
+    QMenu* ie = BrowserParent->addMenu(QStringLiteral("&Chromium"));
     ie->setObjectName(QStringLiteral("IEDDE"));
     items(ie, {"BrowserIEOpen", "BrowserIEEdit"});
-    QMenu* nn = BrowserParent->addMenu(QStringLiteral("&Netscape Navigator"));
+    QMenu* nn = BrowserParent->addMenu(QStringLiteral("&Firefox"));
     nn->setObjectName(QStringLiteral("NNDDE"));
     items(nn, {"BrowserNNOpen", "BrowserNNEdit"});
     BrowserParent->addSeparator()->setObjectName(QStringLiteral("N7"));
@@ -413,7 +431,7 @@ void TFrameForm::SetStatusText(int panel, const QString& text) {
 void TFrameForm::SetCurrentFile(const QString& file) { CurrentFile = file; }
 
 void TFrameForm::FormCreate() {
-    // The browser menu is built by the browser link from BrowserList.
+    Browser->BuildBrowserMenu();
     ShowTagPair();
 }
 

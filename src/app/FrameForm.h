@@ -31,6 +31,7 @@ class QToolButton;
 namespace larkspur {
 
 class ActionList;
+class BrowserLink;
 class DocumentCommands;
 class HtmlAssistCommands;
 class Shell;
@@ -83,6 +84,7 @@ public:
     // Controllers of the commands.
     std::unique_ptr<DocumentCommands> Documents;
     std::unique_ptr<HtmlAssistCommands> HtmlAssist;
+    std::unique_ptr<BrowserLink> Browser;
     QPointer<TReplaceDialog> ReplaceDialog;
 
     QAction* Action(const QString& name) const;

@@ -2,6 +2,8 @@
 // from drops, and the arrangement of the MDI children.
 #include "app/FrameForm.h"
 
+#include "browser/BrowserLink.h"
+
 #include "documents/DocumentCommands.h"
 #include "documents/EditForm.h"
 #include "palettes/PaletteForm.h"
@@ -161,6 +163,7 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    Browser->ClearBrowserMenu();
     // The documents have agreed: they close without a second question.
     for (QMdiSubWindow* child : Children())
         if (auto* form = dynamic_cast<TEditForm*>(child))

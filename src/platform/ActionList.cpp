@@ -33,6 +33,14 @@ QAction* ActionList::Add(const QString& name, const QString& caption, const QStr
     return action;
 }
 
+void ActionList::Remove(QAction* action) {
+    std::erase(actions_, action);
+    byName_.remove(action->objectName());
+    execute_.remove(action);
+    update_.remove(action);
+    delete action;
+}
+
 void ActionList::SetExecute(QAction* action, std::function<void()> execute) { execute_[action] = std::move(execute); }
 
 void ActionList::SetUpdate(QAction* action, std::function<bool()> update) { update_[action] = std::move(update); }

@@ -22,6 +22,9 @@ public:
     // escaping `execute` go to the exception report.
     QAction* Add(const QString& name, const QString& caption, const QString& hint, std::function<void()> execute = {},
                  std::function<bool()> update = {});
+    // Takes an action out of the list and frees it (menus and buttons that
+    // show it lose it).
+    void Remove(QAction* action);
     // Replaces the handlers of an action (for actions built by later steps).
     void SetExecute(QAction* action, std::function<void()> execute);
     void SetUpdate(QAction* action, std::function<bool()> update);

@@ -129,9 +129,11 @@ void TestFrameForm::mainMenu_data() {
                                                        "切り取り(&T)",      "コピー(&C)",           "貼り付け(&P)", "-",
                                                        "検索&&置換(&F)...", "ファイルを挿入(&I)..."};
     QTest::newRow("Browser") << "BrowserParent"
-                             << "ブラウザ(&B)" << QStringList{"&Internet Explorer", "&Netscape Navigator", "-"};
+                             << "ブラウザ(&B)" << QStringList{"&Chromium", "&Firefox", "-"};
     QTest::newRow("IE") << "IEDDE"
-                        << "&Internet Explorer" << QStringList{"ファイルを開く(&O)", "Larkspurで編集(&E)..."};
+                        << "&Chromium" << QStringList{"ファイルを開く(&O)", "Larkspurで編集(&E)..."};
+    QTest::newRow("NN") << "NNDDE"
+                        << "&Firefox" << QStringList{"ファイルを開く(&O)", "Larkspurで編集(&E)..."};
     QTest::newRow("HTML") << "HTMLA"
                           << "HTML補助(&A)"
                           << QStringList{"タグ再挿入(&R)",     "フォント名挿入(&F)...", "URLファイルからリンク(&I)...",
@@ -191,6 +193,13 @@ void TestFrameForm::contextMenus() {
     QCOMPARE(frame.Action("ParetteTag")->statusTip(), QString("タグインスペクタパレットの表示"));
     QCOMPARE(frame.Action("WindowCascade1")->statusTip(), QString("並べて表示"));
     QCOMPARE(frame.Action("WindowMinimizeAll1")->statusTip(), QString("全てを最小化"));
+    QCOMPARE(frame.Action("BrowserIE")->text(), QString("Chromium"));
+    QCOMPARE(frame.Action("BrowserIE")->statusTip(), QString("Chromium 連携"));
+    QCOMPARE(frame.Action("BrowserIEOpen")->statusTip(), QString("Chromiumで確認する"));
+    QCOMPARE(frame.Action("BrowserNN")->text(), QString("Firefox"));
+    QCOMPARE(frame.Action("BrowserNN")->statusTip(), QString("Firefox 連携"));
+    QCOMPARE(frame.Action("BrowserNNOpen")->statusTip(), QString("Firefoxで確認する"));
+    QCOMPARE(frame.Action("BrowserNNEdit")->statusTip(), QString("表示しているファイルをLarkspurで編集"));
     QCOMPARE(frame.Action("HTMLRetry")->shortcut(), QKeySequence("Ctrl+R"));
 }
 

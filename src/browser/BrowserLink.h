@@ -1,0 +1,71 @@
+// The browser link of the main window: the Browser menu's listed browsers
+// and the two link slots (a Chromium-family browser and Firefox) that show
+// the document and hand back the page they show for editing.
+//
+// Owned by TFrameForm; holds references to it, its Ui and its Shell. The
+// per-browser actions belong to the main window's action list; ClearBrowserMenu
+// frees exactly those that BuildBrowserMenu made last.
+#pragma once
+
+#include "browser/BrowserRules.h"
+#include "browser/DdeClientConv.h"
+
+#include <QIcon>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QAction;
+
+namespace larkspur {
+
+class TFrameForm;
+class Ui;
+class Shell;
+
+class BrowserLink {
+public:
+    // Makes the transport of a slot's conversation. Until one is installed
+    // the link commands stay disabled.
+    using TransportFactory = std::function<std::unique_ptr<LinkTransport>(BrowserSlot slot, TFrameForm& frame)>;
+    static void SetTransportFactory(TransportFactory factory);
+    static bool HasTransport();
+
+    BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell);
+    ~BrowserLink();
+
+    void BuildBrowserMenu();
+    void ClearBrowserMenu();
+    const QList<QAction*>& BrowserActions() const { return actions_; }
+
+    void BrowserEntryExecute(QAction* sender);
+    bool BrowserEntryUpdate(QAction* sender) const;
+
+    void OpenExecute(BrowserSlot slot); // BrowserIEOpen, BrowserIE, BrowserNNOpen, BrowserNN
+    void EditExecute(BrowserSlot slot); // BrowserIEEdit, BrowserNNEdit
+    bool SlotUpdate(BrowserSlot slot) const;
+    bool OpenUpdate(BrowserSlot slot) const;
+
+    DdeClientConv& Conversation(BrowserSlot slot) {
+        return slot == BrowserSlot::IE ? *DdeClientConvIE : *DdeClientConvNN;
+    }
+
+    std::unique_ptr<DdeClientConv> DdeClientConvIE;
+    std::unique_ptr<DdeClientConv> DdeClientConvNN;
+
+private:
+    // Saves the active document; false when it has no name afterwards.
+    bool saveActive();
+
+    TFrameForm& frame_;
+    Ui& ui_;
+    Shell& shell_;
+    QList<QAction*> actions_;
+};
+
+// The icon of a browser executable: that of the desktop entry whose Exec
+// names it, from the icon theme; a generic browser icon otherwise; none for
+// a file that does not exist.
+QIcon ExecutableIcon(const QString& path);
+
+} // namespace larkspur

@@ -1,0 +1,53 @@
+#include "browser/BrowserRules.h"
+
+#include <QUrl>
+
+namespace larkspur {
+
+QString OpenUrlItem(const QString& path) { return u'"' + path + QStringLiteral("\",,0xFFFFFFFF"); }
+
+QString WindowInfoReply(const QString& address, const QString& title) {
+    return u'"' + address + QStringLiteral("\",\"") + title + u'"';
+}
+
+QString AddressFromReply(const QString& reply) {
+    const qsizetype comma = reply.indexOf(u','); // 0-based; the rule counts from 1
+    if (comma < 0)
+        return {};
+    return reply.mid(1, std::max<qsizetype>(0, comma - 2));
+}
+
+bool IsFileAddress(const QString& address) { return address.left(4).toLower() == u"file"; }
+
+namespace {
+void replaceAll(QString& text, const QString& from, const QString& to) {
+    // Scanning from the start again each time, until none is left.
+    for (qsizetype i = text.indexOf(from); i >= 0; i = text.indexOf(from))
+        text.replace(i, from.size(), to);
+}
+
+// file:///C:/... or file:///C|/... (and the %7C form of the bar).
+bool hasDriveLetter(const QString& address) {
+    const QString rest = address.mid(8);
+    return rest.size() >= 2 && rest[0].isLetter() && rest[0].unicode() < 128 &&
+           (rest[1] == u':' || rest[1] == u'|' || rest.mid(1, 3).compare(u"%7C", Qt::CaseInsensitive) == 0);
+}
+} // namespace
+
+QString EditBackPath(BrowserSlot slot, const QString& address) {
+    if (!hasDriveLetter(address)) {
+        const QUrl url(address);
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    QString path = address.mid(8);
+    replaceAll(path, QStringLiteral("%20"), QStringLiteral(" "));
+    if (slot == BrowserSlot::NN) {
+        replaceAll(path, QStringLiteral("%7C"), QStringLiteral(":"));
+        replaceAll(path, QStringLiteral("|"), QStringLiteral(":"));
+    }
+    replaceAll(path, QStringLiteral("/"), QStringLiteral("\\"));
+    return path;
+}
+
+} // namespace larkspur

@@ -1,0 +1,27 @@
+// The texts of the browser link: request items, the window-information
+// reply, and the path an edit-back address stands for.
+#pragma once
+
+#include <QString>
+
+namespace larkspur {
+
+// The two link slots: a Chromium-family browser and Firefox.
+enum class BrowserSlot { IE, NN };
+
+// The WWW_OpenURL item for a document: "path",,0xFFFFFFFF.
+QString OpenUrlItem(const QString& path);
+// The reply to WWW_GetWindowInfo: "address","title".
+QString WindowInfoReply(const QString& address, const QString& title);
+// The address in such a reply: the text between the opening quote and the
+// quote before the first comma; empty without a comma.
+QString AddressFromReply(const QString& reply);
+// Whether the address is a local file's ("file" in any case).
+bool IsFileAddress(const QString& address);
+// The local path of a file address. One with a drive letter (file:///C:/...
+// or file:///C|/...) keeps the classic rules: eight characters dropped, %20
+// and (for the NN slot) %7C and | turned back, / made \. Any other file
+// address is decoded as a URL (percent escapes, UTF-8 names).
+QString EditBackPath(BrowserSlot slot, const QString& address);
+
+} // namespace larkspur

@@ -1,0 +1,33 @@
+#include "browser/DdeClientConv.h"
+
+#include "platform/Shell.h"
+
+namespace larkspur {
+
+DdeClientConv::DdeClientConv(std::unique_ptr<LinkTransport> transport, Shell& shell)
+    : transport_(std::move(transport)), shell_(shell) {}
+
+bool DdeClientConv::SetLink(const QString&, const QString& topic) {
+    CloseLink();
+    topic_ = topic;
+    if (!transport_)
+        return false;
+    linked_ = transport_->Connect(0);
+    if (!linked_ && !ServiceApplication.isEmpty() && shell_.StartProgram(ServiceApplication, ServiceArguments))
+        linked_ = transport_->Connect(kTimeoutMs);
+    return linked_;
+}
+
+std::optional<QString> DdeClientConv::RequestData(const QString& item) {
+    if (!linked_ || !transport_)
+        return std::nullopt;
+    return transport_->Request(topic_, item, kTimeoutMs);
+}
+
+void DdeClientConv::CloseLink() {
+    if (linked_ && transport_)
+        transport_->Disconnect();
+    linked_ = false;
+}
+
+} // namespace larkspur

@@ -1,0 +1,57 @@
+// DdeClientConv: a conversation with a browser, in the shape the browser
+// link works with (connect with a service and topic, request an item, start
+// the browser when nothing answers). What carries it is a LinkTransport: the
+// browser's remote protocol on a loopback port, or a scripted peer in tests.
+//
+// Ownership: the main window's browser link owns one conversation per slot,
+// and each conversation its transport.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace larkspur {
+
+class Shell;
+
+class LinkTransport {
+public:
+    virtual ~LinkTransport() = default;
+    // True when the browser's endpoint answers. `waitMs` is how long to keep
+    // trying (a browser just started needs a moment); 0 tries once.
+    virtual bool Connect(int waitMs) = 0;
+    virtual void Disconnect() = 0;
+    // One request of `topic` ("WWW_OpenURL", "WWW_GetWindowInfo") for
+    // `item`; nothing when no reply came within `timeoutMs`.
+    virtual std::optional<QString> Request(const QString& topic, const QString& item, int timeoutMs) = 0;
+};
+
+class DdeClientConv {
+public:
+    static constexpr int kTimeoutMs = 10000;
+
+    DdeClientConv(std::unique_ptr<LinkTransport> transport, Shell& shell);
+
+    // Closes the previous link and connects; when nothing answers and a
+    // ServiceApplication is set, starts it and tries again (waiting up to
+    // kTimeoutMs for it to come up).
+    bool SetLink(const QString& service, const QString& topic);
+    // The reply to `item` on the linked topic, or nothing.
+    std::optional<QString> RequestData(const QString& item);
+    void CloseLink();
+
+    // The program started when no browser answers, and its arguments.
+    QString ServiceApplication;
+    QStringList ServiceArguments;
+
+private:
+    std::unique_ptr<LinkTransport> transport_;
+    Shell& shell_;
+    QString topic_;
+    bool linked_ = false;
+};
+
+} // namespace larkspur
