@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
   libjpeg62-turbo-dev libavif-dev
+  qt6-websockets-dev
+  chromium
   fonts-noto-cjk
 )
 case "${1:-}" in

@@ -430,6 +430,8 @@ void TFrameForm::SetStatusText(int panel, const QString& text) {
 
 void TFrameForm::SetCurrentFile(const QString& file) { CurrentFile = file; }
 
+void TFrameForm::DocumentSaved(const QString& path) { Browser->ReloadPreviews(path); }
+
 void TFrameForm::FormCreate() {
     Browser->BuildBrowserMenu();
     ShowTagPair();

@@ -141,6 +141,7 @@ public:
     void SetCurrentFile(const QString& file) override;
     bool SaveAs(TEditForm& form) override;
     QMenu* DocumentContextMenu() override { return EditPopupMenu; }
+    void DocumentSaved(const QString& path) override;
 
     const QString& SettingsPath() const { return settingsPath_; }
 

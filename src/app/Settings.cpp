@@ -78,6 +78,8 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
     s.DateFormat = ini.ReadString(kOther, QStringLiteral("DateFormat"), d.DateFormat);
     s.IEPath = ini.ReadString(kBrowser, QStringLiteral("IE"), d.IEPath);
     s.NNPath = ini.ReadString(kBrowser, QStringLiteral("NN"), d.NNPath);
+    s.IEPort = ini.ReadInteger(kBrowser, QStringLiteral("IEPort"), d.IEPort);
+    s.NNPort = ini.ReadInteger(kBrowser, QStringLiteral("NNPort"), d.NNPort);
     s.BrowserList.clear();
     for (int i = 0;; ++i) {
         QString path = ini.ReadString(kBrowser, QString::number(i), QString());
@@ -124,6 +126,8 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     ini.EraseSection(kBrowser);
     WriteExact(ini, kBrowser, QStringLiteral("IE"), s.IEPath);
     WriteExact(ini, kBrowser, QStringLiteral("NN"), s.NNPath);
+    ini.WriteInteger(kBrowser, QStringLiteral("IEPort"), s.IEPort);
+    ini.WriteInteger(kBrowser, QStringLiteral("NNPort"), s.NNPort);
     for (int i = 0; i < s.BrowserList.size(); ++i)
         WriteExact(ini, kBrowser, QString::number(i), s.BrowserList[i]);
 }

@@ -21,6 +21,9 @@ struct FrameSettings {
     QStringList BrowserList;
     QString IEPath;
     QString NNPath;
+    // Loopback ports of the two link slots' remote endpoints.
+    int IEPort = 9222;
+    int NNPort = 9223;
     QString FontName = QStringLiteral("ＭＳ ゴシック");
     int FontSize = 11;
     TColor FontColor = 0;

@@ -2,6 +2,7 @@
 
 #include "app/FrameForm.h"
 #include "app/Icons.h"
+#include "browser/DevToolsTransport.h"
 #include "documents/EditForm.h"
 #include "platform/ActionList.h"
 #include "platform/Paths.h"
@@ -85,11 +86,25 @@ QIcon ExecutableIcon(const QString& path) {
 }
 
 void BrowserLink::SetTransportFactory(TransportFactory factory) { transportFactory() = std::move(factory); }
-bool BrowserLink::HasTransport() { return bool(transportFactory()); }
+
+namespace {
+std::unique_ptr<LinkTransport> defaultTransport(BrowserSlot slot, TFrameForm& frame) {
+    if (slot == BrowserSlot::IE)
+        return std::make_unique<DevToolsTransport>([&frame] { return frame.IEPort; });
+    return nullptr;
+}
+
+// The browser profile of one link slot: the browsers open their remote port
+// only on a profile of their own.
+QString linkProfile(const QString& name) {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/' + name;
+}
+} // namespace
 
 BrowserLink::BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell) : frame_(frame), ui_(ui), shell_(shell) {
     auto make = [&](BrowserSlot slot) {
-        return std::make_unique<DdeClientConv>(transportFactory() ? transportFactory()(slot, frame) : nullptr, shell_);
+        return std::make_unique<DdeClientConv>(
+            transportFactory() ? transportFactory()(slot, frame) : defaultTransport(slot, frame), shell_);
     };
     DdeClientConvIE = make(BrowserSlot::IE);
     DdeClientConvNN = make(BrowserSlot::NN);
@@ -129,6 +144,8 @@ void BrowserLink::BuildBrowserMenu() {
     slotIcon("BrowserIE", "IEDDE", frame_.IEPath);
     slotIcon("BrowserNN", "NNDDE", frame_.NNPath);
     DdeClientConvIE->ServiceApplication = frame_.IEPath;
+    DdeClientConvIE->ServiceArguments =
+        DevToolsTransport::StartArguments(frame_.IEPort, linkProfile(QStringLiteral("chromium-profile")));
     DdeClientConvNN->ServiceApplication = frame_.NNPath;
     frame_.UpdateActions();
 }
@@ -169,10 +186,20 @@ void BrowserLink::BrowserEntryExecute(QAction* sender) {
 bool BrowserLink::BrowserEntryUpdate(QAction*) const { return !EditForm.isNull(); }
 
 bool BrowserLink::SlotUpdate(BrowserSlot slot) const {
-    return HasTransport() && FileExists(slot == BrowserSlot::IE ? frame_.IEPath : frame_.NNPath);
+    const DdeClientConv& conv = slot == BrowserSlot::IE ? *DdeClientConvIE : *DdeClientConvNN;
+    return conv.HasTransport() && FileExists(slot == BrowserSlot::IE ? frame_.IEPath : frame_.NNPath);
 }
 
 bool BrowserLink::OpenUpdate(BrowserSlot slot) const { return !EditForm.isNull() && SlotUpdate(slot); }
+
+void BrowserLink::ReloadPreviews(const QString& path) {
+    // Only slots the user has set up; a browser that is not running answers
+    // at once (the connection is refused), one that hangs costs a second.
+    if (FileExists(frame_.IEPath) && DdeClientConvIE->Transport())
+        DdeClientConvIE->Transport()->ReloadPagesShowing(path, 1000);
+    if (FileExists(frame_.NNPath) && DdeClientConvNN->Transport())
+        DdeClientConvNN->Transport()->ReloadPagesShowing(path, 1000);
+}
 
 void BrowserLink::OpenExecute(BrowserSlot slot) {
     if (!EditForm)

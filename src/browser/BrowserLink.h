@@ -25,11 +25,11 @@ class Shell;
 
 class BrowserLink {
 public:
-    // Makes the transport of a slot's conversation. Until one is installed
-    // the link commands stay disabled.
+    // Makes the transport of a slot's conversation (tests install their
+    // own). By default the Chromium slot speaks the DevTools protocol; a slot
+    // without a transport keeps its commands disabled.
     using TransportFactory = std::function<std::unique_ptr<LinkTransport>(BrowserSlot slot, TFrameForm& frame)>;
     static void SetTransportFactory(TransportFactory factory);
-    static bool HasTransport();
 
     BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell);
     ~BrowserLink();
@@ -45,6 +45,9 @@ public:
     void EditExecute(BrowserSlot slot); // BrowserIEEdit, BrowserNNEdit
     bool SlotUpdate(BrowserSlot slot) const;
     bool OpenUpdate(BrowserSlot slot) const;
+    // After a save: the tabs of the linked browsers that show the file
+    // reload, so that the preview follows the file.
+    void ReloadPreviews(const QString& path);
 
     DdeClientConv& Conversation(BrowserSlot slot) {
         return slot == BrowserSlot::IE ? *DdeClientConvIE : *DdeClientConvNN;

@@ -27,6 +27,12 @@ public:
     // One request of `topic` ("WWW_OpenURL", "WWW_GetWindowInfo") for
     // `item`; nothing when no reply came within `timeoutMs`.
     virtual std::optional<QString> Request(const QString& topic, const QString& item, int timeoutMs) = 0;
+    // Reloads, without bringing them forward, the pages that show the file
+    // at `path`, when the browser is there; opens nothing.
+    virtual void ReloadPagesShowing(const QString& path, int timeoutMs) {
+        (void)path;
+        (void)timeoutMs;
+    }
 };
 
 class DdeClientConv {
@@ -42,6 +48,8 @@ public:
     // The reply to `item` on the linked topic, or nothing.
     std::optional<QString> RequestData(const QString& item);
     void CloseLink();
+    bool HasTransport() const { return transport_ != nullptr; }
+    LinkTransport* Transport() const { return transport_.get(); }
 
     // The program started when no browser answers, and its arguments.
     QString ServiceApplication;

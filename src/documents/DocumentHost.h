@@ -23,6 +23,8 @@ public:
     virtual bool SaveAs(TEditForm& form) = 0;
     // The context menu of document windows (shared by all of them).
     virtual QMenu* DocumentContextMenu() = 0;
+    // A document was written to `path`: previews of it may follow.
+    virtual void DocumentSaved(const QString& path) { (void)path; }
 };
 
 } // namespace larkspur

@@ -196,6 +196,7 @@ void TEditForm::SaveFile(const QString& name) {
     }
     send(B::SCI_SETSAVEPOINT);
     unrecordedEdit_ = false;
+    host_.DocumentSaved(fileName);
 }
 
 bool TEditForm::Modified() const { return unrecordedEdit_ || send(QsciScintillaBase::SCI_GETMODIFY) != 0; }

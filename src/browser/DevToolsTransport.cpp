@@ -1,0 +1,199 @@
+#include "browser/DevToolsTransport.h"
+
+#include "browser/BrowserRules.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+#include <unistd.h>
+
+namespace larkspur {
+
+namespace {
+// Replies bigger than this are no answer of a browser's endpoint.
+constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
+
+// The path in a WWW_OpenURL item: "path",,0xFFFFFFFF.
+QString itemPath(const QString& item) {
+    const qsizetype end = item.lastIndexOf(QStringLiteral("\",,"));
+    if (!item.startsWith(u'"') || end < 1)
+        return {};
+    return item.mid(1, end - 1);
+}
+
+struct BusyCursor {
+    BusyCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    ~BusyCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+} // namespace
+
+bool WaitWithoutInput(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return true;
+    BusyCursor busy;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    tick.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return done();
+}
+
+DevToolsTransport::DevToolsTransport(std::function<int()> port)
+    : port_(std::move(port)), net_(new QNetworkAccessManager) {}
+
+DevToolsTransport::~DevToolsTransport() { delete net_; }
+
+QStringList DevToolsTransport::StartArguments(int port, const QString& profile) {
+    QStringList args = {QStringLiteral("--remote-debugging-port=%1").arg(port),
+                        QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--no-first-run"),
+                        QStringLiteral("--no-default-browser-check")};
+    if (geteuid() == 0)
+        args << QStringLiteral("--no-sandbox"); // the browser refuses to start as root otherwise
+    return args;
+}
+
+std::optional<QByteArray> DevToolsTransport::http(const QByteArray& verb, const QString& pathAndQuery, int timeoutMs) {
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(port_()) + pathAndQuery);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    QPointer<QNetworkReply> reply = net_->sendCustomRequest(request, verb);
+    bool finished = false;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [&finished] { finished = true; });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxReplyBytes)
+            reply->abort();
+    });
+    WaitWithoutInput([&] { return finished; }, timeoutMs);
+    if (!reply)
+        return std::nullopt;
+    std::optional<QByteArray> body;
+    if (finished && reply->error() == QNetworkReply::NoError &&
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200)
+        body = reply->readAll();
+    else
+        reply->abort();
+    reply->deleteLater();
+    return body;
+}
+
+bool DevToolsTransport::Connect(int waitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (auto body = http("GET", QStringLiteral("/json/version"), 1000);
+            body && QJsonDocument::fromJson(*body).isObject())
+            return true;
+        if (waitMs > 0)
+            WaitWithoutInput([] { return false; }, 100);
+    } while (clock.elapsed() < waitMs);
+    return false;
+}
+
+bool DevToolsTransport::reload(const QString& webSocketUrl, int timeoutMs) {
+    const QUrl url(webSocketUrl);
+    if (url.host() != u"127.0.0.1" && url.host() != u"localhost" && url.host() != u"::1")
+        return false; // the protocol is only ever spoken on this machine
+    QWebSocket socket;
+    bool open = false, answered = false;
+    QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
+        open = true;
+        socket.sendTextMessage(
+            QStringLiteral("{\"id\":1,\"method\":\"Page.reload\",\"params\":{\"ignoreCache\":true}}"));
+    });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
+        if (QJsonDocument::fromJson(message.toUtf8()).object().value(QStringLiteral("id")).toInt() == 1)
+            answered = true;
+    });
+    socket.open(url);
+    WaitWithoutInput([&] { return answered || (open && socket.state() == QAbstractSocket::UnconnectedState); },
+                     timeoutMs);
+    socket.close();
+    return answered;
+}
+
+std::optional<QList<QJsonObject>> DevToolsTransport::pages(int timeoutMs) {
+    const auto list = http("GET", QStringLiteral("/json/list"), timeoutMs);
+    if (!list)
+        return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(*list);
+    if (!doc.isArray())
+        return std::nullopt;
+    QList<QJsonObject> result;
+    for (const QJsonValue& v : doc.array())
+        if (v.toObject().value(QStringLiteral("type")).toString() == u"page")
+            result << v.toObject();
+    return result;
+}
+
+namespace {
+bool shows(const QJsonObject& page, const QString& path) {
+    const QUrl shown(page.value(QStringLiteral("url")).toString());
+    return shown.isLocalFile() && shown.toLocalFile() == path;
+}
+} // namespace
+
+void DevToolsTransport::ReloadPagesShowing(const QString& path, int timeoutMs) {
+    if (const auto list = pages(timeoutMs))
+        for (const QJsonObject& page : *list)
+            if (shows(page, path))
+                reload(page.value(QStringLiteral("webSocketDebuggerUrl")).toString(), timeoutMs);
+}
+
+std::optional<QString> DevToolsTransport::Request(const QString& topic, const QString& item, int timeoutMs) {
+    const auto found = pages(timeoutMs);
+    if (!found)
+        return std::nullopt;
+    const QList<QJsonObject>& pages = *found;
+
+    if (topic == u"WWW_GetWindowInfo") {
+        if (pages.isEmpty())
+            return QString();
+        return WindowInfoReply(pages.first().value(QStringLiteral("url")).toString(),
+                               pages.first().value(QStringLiteral("title")).toString());
+    }
+    if (topic != u"WWW_OpenURL")
+        return std::nullopt;
+    const QString path = itemPath(item);
+    if (path.isEmpty())
+        return std::nullopt;
+    for (const QJsonObject& page : pages) {
+        if (!shows(page, path))
+            continue;
+        const QString id = page.value(QStringLiteral("id")).toString();
+        reload(page.value(QStringLiteral("webSocketDebuggerUrl")).toString(), timeoutMs);
+        if (!http("GET", QStringLiteral("/json/activate/") + QString::fromLatin1(QUrl::toPercentEncoding(id)),
+                  timeoutMs))
+            return std::nullopt;
+        return QStringLiteral("reloaded");
+    }
+    // The endpoint takes the address unescaped once: escape it once more.
+    const QByteArray address = QUrl::fromLocalFile(path).toEncoded();
+    if (!http("PUT", QStringLiteral("/json/new?") + QString::fromLatin1(QUrl::toPercentEncoding(address)), timeoutMs))
+        return std::nullopt;
+    return QStringLiteral("opened");
+}
+
+} // namespace larkspur

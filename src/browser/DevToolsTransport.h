@@ -1,0 +1,57 @@
+// The link to a Chromium-family browser (Chromium, Chrome, Edge, Vivaldi,
+// Brave) through its DevTools protocol on a loopback port: the HTTP
+// endpoints list, open and activate tabs, the page's WebSocket reloads one.
+//
+// WWW_OpenURL: a tab that shows the file already is reloaded and brought to
+// the front, otherwise the file opens in a new tab. WWW_GetWindowInfo: the
+// page the user looked at last, which is the first page of the browser's
+// target list (it orders targets by their last activity).
+//
+// Requests wait in a local event loop: the window keeps repainting, takes no
+// input meanwhile and shows a busy cursor.
+#pragma once
+
+#include "browser/DdeClientConv.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace larkspur {
+
+class DevToolsTransport : public LinkTransport {
+public:
+    // `port` gives the loopback port at the moment of each request.
+    explicit DevToolsTransport(std::function<int()> port);
+    ~DevToolsTransport() override;
+
+    bool Connect(int waitMs) override;
+    void Disconnect() override {}
+    std::optional<QString> Request(const QString& topic, const QString& item, int timeoutMs) override;
+    void ReloadPagesShowing(const QString& path, int timeoutMs) override;
+
+    // The arguments that start such a browser with its remote port open, on
+    // a profile of Larkspur's own (the browser no longer opens the port on
+    // the user's default profile).
+    static QStringList StartArguments(int port, const QString& profile);
+
+private:
+    // The body of a reply with status 200, or nothing.
+    std::optional<QByteArray> http(const QByteArray& verb, const QString& pathAndQuery, int timeoutMs);
+    bool reload(const QString& webSocketUrl, int timeoutMs);
+    // The page targets, most recently active first; nothing without an answer.
+    std::optional<QList<QJsonObject>> pages(int timeoutMs);
+
+    std::function<int()> port_;
+    QNetworkAccessManager* net_;
+};
+
+// Waits in a local event loop until `done` or `timeoutMs` passed; user input
+// waits, the window repaints, the cursor shows that the program is busy.
+bool WaitWithoutInput(const std::function<bool()>& done, int timeoutMs);
+
+} // namespace larkspur
