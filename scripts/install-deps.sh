@@ -12,7 +12,7 @@ packages=(
   libqscintilla2-qt6-dev
   libjpeg62-turbo-dev libavif-dev
   qt6-websockets-dev
-  chromium
+  chromium firefox-esr
   fonts-noto-cjk
 )
 case "${1:-}" in

@@ -2,6 +2,7 @@
 
 #include "app/FrameForm.h"
 #include "app/Icons.h"
+#include "browser/BiDiTransport.h"
 #include "browser/DevToolsTransport.h"
 #include "documents/EditForm.h"
 #include "platform/ActionList.h"
@@ -9,6 +10,7 @@
 #include "platform/Shell.h"
 #include "platform/Ui.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +93,7 @@ namespace {
 std::unique_ptr<LinkTransport> defaultTransport(BrowserSlot slot, TFrameForm& frame) {
     if (slot == BrowserSlot::IE)
         return std::make_unique<DevToolsTransport>([&frame] { return frame.IEPort; });
-    return nullptr;
+    return std::make_unique<BiDiTransport>([&frame] { return frame.NNPort; });
 }
 
 // The browser profile of one link slot: the browsers open their remote port
@@ -144,9 +146,13 @@ void BrowserLink::BuildBrowserMenu() {
     slotIcon("BrowserIE", "IEDDE", frame_.IEPath);
     slotIcon("BrowserNN", "NNDDE", frame_.NNPath);
     DdeClientConvIE->ServiceApplication = frame_.IEPath;
-    DdeClientConvIE->ServiceArguments =
-        DevToolsTransport::StartArguments(frame_.IEPort, linkProfile(QStringLiteral("chromium-profile")));
+    const QString chromiumProfile = linkProfile(QStringLiteral("chromium-profile"));
+    DdeClientConvIE->ServiceArguments = DevToolsTransport::StartArguments(frame_.IEPort, chromiumProfile);
+    DdeClientConvIE->BeforeStart = [chromiumProfile] { QDir().mkpath(chromiumProfile); };
     DdeClientConvNN->ServiceApplication = frame_.NNPath;
+    const QString firefoxProfile = linkProfile(QStringLiteral("firefox-profile"));
+    DdeClientConvNN->ServiceArguments = BiDiTransport::StartArguments(frame_.NNPort, firefoxProfile);
+    DdeClientConvNN->BeforeStart = [firefoxProfile] { QDir().mkpath(firefoxProfile); };
     frame_.UpdateActions();
 }
 
@@ -193,6 +199,8 @@ bool BrowserLink::SlotUpdate(BrowserSlot slot) const {
 bool BrowserLink::OpenUpdate(BrowserSlot slot) const { return !EditForm.isNull() && SlotUpdate(slot); }
 
 void BrowserLink::ReloadPreviews(const QString& path) {
+    if (openingInBrowser_)
+        return; // the open command reloads the tab itself
     // Only slots the user has set up; a browser that is not running answers
     // at once (the connection is refused), one that hangs costs a second.
     if (FileExists(frame_.IEPath) && DdeClientConvIE->Transport())
@@ -205,7 +213,10 @@ void BrowserLink::OpenExecute(BrowserSlot slot) {
     if (!EditForm)
         return;
     QPointer<TEditForm> form = EditForm;
-    if (!saveActive())
+    openingInBrowser_ = true;
+    const bool saved = saveActive();
+    openingInBrowser_ = false;
+    if (!saved)
         return;
     DdeClientConv& conv = Conversation(slot);
     const QString service = slot == BrowserSlot::IE ? QStringLiteral("IExplore") : QStringLiteral("Netscape");

@@ -64,6 +64,7 @@ private:
     Ui& ui_;
     Shell& shell_;
     QList<QAction*> actions_;
+    bool openingInBrowser_ = false;
 };
 
 // The icon of a browser executable: that of the desktop entry whose Exec

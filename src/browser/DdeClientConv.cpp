@@ -13,8 +13,12 @@ bool DdeClientConv::SetLink(const QString&, const QString& topic) {
     if (!transport_)
         return false;
     linked_ = transport_->Connect(0);
-    if (!linked_ && !ServiceApplication.isEmpty() && shell_.StartProgram(ServiceApplication, ServiceArguments))
-        linked_ = transport_->Connect(kTimeoutMs);
+    if (!linked_ && !ServiceApplication.isEmpty()) {
+        if (BeforeStart)
+            BeforeStart();
+        if (shell_.StartProgram(ServiceApplication, ServiceArguments))
+            linked_ = transport_->Connect(kTimeoutMs);
+    }
     return linked_;
 }
 

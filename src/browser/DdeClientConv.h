@@ -54,6 +54,8 @@ public:
     // The program started when no browser answers, and its arguments.
     QString ServiceApplication;
     QStringList ServiceArguments;
+    // Runs right before ServiceApplication starts (its profile folder).
+    std::function<void()> BeforeStart;
 
 private:
     std::unique_ptr<LinkTransport> transport_;

@@ -117,18 +117,24 @@ bool DevToolsTransport::reload(const QString& webSocketUrl, int timeoutMs) {
     if (url.host() != u"127.0.0.1" && url.host() != u"localhost" && url.host() != u"::1")
         return false; // the protocol is only ever spoken on this machine
     QWebSocket socket;
-    bool open = false, answered = false;
+    bool open = false, answered = false, loaded = false;
     QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
         open = true;
+        socket.sendTextMessage(QStringLiteral("{\"id\":1,\"method\":\"Page.enable\"}"));
         socket.sendTextMessage(
-            QStringLiteral("{\"id\":1,\"method\":\"Page.reload\",\"params\":{\"ignoreCache\":true}}"));
+            QStringLiteral("{\"id\":2,\"method\":\"Page.reload\",\"params\":{\"ignoreCache\":true}}"));
     });
     QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
-        if (QJsonDocument::fromJson(message.toUtf8()).object().value(QStringLiteral("id")).toInt() == 1)
+        const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+        if (object.value(QStringLiteral("id")).toInt() == 2)
             answered = true;
+        if (object.value(QStringLiteral("method")).toString() == u"Page.loadEventFired")
+            loaded = true;
     });
     socket.open(url);
-    WaitWithoutInput([&] { return answered || (open && socket.state() == QAbstractSocket::UnconnectedState); },
+    // Until the page has loaded again: while it reloads, the browser's list
+    // does not show its address.
+    WaitWithoutInput([&] { return loaded || (open && socket.state() == QAbstractSocket::UnconnectedState); },
                      timeoutMs);
     socket.close();
     return answered;

@@ -1,0 +1,137 @@
+// The Firefox link slot against a real headless Firefox, started and stopped
+// by the test on a free loopback port with a temporary profile.
+#include "browser/BiDiTransport.h"
+#include "browser/BrowserLink.h"
+#include "browser/BrowserRules.h"
+#include "browser/DevToolsTransport.h"
+#include "documents/EditForm.h"
+#include "support/TestEnv.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
+#include <Qsci/qsciscintilla.h>
+#include <QtTest>
+
+using namespace larkspur;
+
+namespace {
+const QString kFirefox = QStringLiteral("/usr/bin/firefox-esr");
+
+int freePort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+} // namespace
+
+class TestFirefoxLink : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir profile;
+    QProcess browser;
+    int port = 0;
+    FrameFixture* f = nullptr;
+
+    // What the frame's own session reports (Firefox allows one session).
+    QString windowInfo() {
+        auto reply = f->frame->Browser->Conversation(BrowserSlot::NN)
+                         .Transport()
+                         ->Request("WWW_GetWindowInfo", "0xFFFFFFFF", 5000);
+        return reply.value_or("(none)");
+    }
+    void run(const char* action) {
+        f->frame->UpdateActions();
+        QVERIFY2(f->frame->Action(action)->isEnabled(), action);
+        f->frame->Action(action)->trigger();
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void openEditBackAndReload();
+};
+
+void TestFirefoxLink::initTestCase() {
+    if (!QFile::exists(kFirefox))
+        QSKIP("Firefox is not installed (scripts/install-deps.sh installs it)");
+    port = freePort();
+    browser.setProgram(kFirefox);
+    browser.setArguments(BiDiTransport::StartArguments(port, profile.path()) << "--headless"
+                                                                             << "about:blank");
+    browser.setStandardOutputFile(QProcess::nullDevice());
+    browser.setStandardErrorFile(QProcess::nullDevice());
+    browser.start();
+    QVERIFY(browser.waitForStarted());
+    // The remote agent answers any HTTP request (with 404) once it is up;
+    // no session is made here, the window's own link makes the only one.
+    QNetworkAccessManager net;
+    bool up = false;
+    for (int i = 0; i < 300 && !up; ++i) {
+        QNetworkReply* r = net.get(QNetworkRequest(QUrl(QString("http://127.0.0.1:%1/").arg(port))));
+        WaitWithoutInput([r] { return r->isFinished(); }, 2000);
+        up = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        r->deleteLater();
+        if (!up)
+            QTest::qWait(100);
+    }
+    QVERIFY2(up, "Firefox's remote agent did not answer");
+}
+
+void TestFirefoxLink::cleanupTestCase() {
+    if (browser.state() != QProcess::NotRunning) {
+        browser.terminate(); // by its own process id
+        if (!browser.waitForFinished(15000)) {
+            browser.kill();
+            browser.waitForFinished(10000);
+        }
+    }
+    for (int i = 0; i < 50 && !QDir(profile.path()).removeRecursively(); ++i)
+        QTest::qWait(100);
+}
+
+void TestFirefoxLink::init() {
+    f = new FrameFixture;
+    f->Start();
+    f->frame->NNPath = kFirefox;
+    f->frame->NNPort = port;
+}
+
+void TestFirefoxLink::cleanup() {
+    QVERIFY2(f->ui.unexpected.isEmpty(), qPrintable(f->ui.unexpected.join(", ")));
+    QVERIFY2(f->ui.messages.isEmpty(), qPrintable(f->ui.Texts().join(", ")));
+    delete f;
+}
+
+void TestFirefoxLink::openEditBackAndReload() {
+    QVERIFY(QDir(f->dir.path()).mkdir("サイト"));
+    const QString page = f->Path("サイト/トップ ページ.html");
+    const QString address = QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded());
+    QVERIFY(WriteFileBytes(page, "<title>トップ</title><p>first</p>"));
+    f->ui.AnswerFile(page);
+    run("FileOpen1");
+    run("BrowserNNOpen");
+    QTRY_COMPARE_WITH_TIMEOUT(windowInfo(), WindowInfoReply(address, "トップ"), 10000);
+    // Edit-back opens the page the browser shows, once it is closed here.
+    EditForm->CloseWithoutQuery();
+    run("BrowserNNEdit");
+    QVERIFY(EditForm);
+    QCOMPARE(EditForm->windowTitle(), page);
+    run("BrowserNNEdit");
+    QCOMPARE(f->ui.Texts(), QStringList({page + "は既に開かれています"}));
+    f->ui.messages.clear();
+    // Opening it again reloads that tab; every save reloads it too.
+    EditForm->Editor->setText("<title>二番</title><p>second</p>");
+    run("BrowserNNOpen");
+    QTRY_COMPARE_WITH_TIMEOUT(windowInfo(), WindowInfoReply(address, "二番"), 10000);
+    EditForm->Editor->setText("<title>三番</title><p>third</p>");
+    run("FileSave1");
+    QTRY_COMPARE_WITH_TIMEOUT(windowInfo(), WindowInfoReply(address, "三番"), 10000);
+}
+
+QTEST_MAIN(TestFirefoxLink)
+#include "tst_firefoxlink.moc"
