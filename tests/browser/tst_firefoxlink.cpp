@@ -30,6 +30,8 @@ class TestFirefoxLink : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir profile;
+    bool startBrowser();
+    void stopBrowser();
     QProcess browser;
     int port = 0;
     FrameFixture* f = nullptr;
@@ -56,33 +58,31 @@ private Q_SLOTS:
     void openEditBackAndReload();
 };
 
-void TestFirefoxLink::initTestCase() {
-    if (!QFile::exists(kFirefox))
-        QSKIP("Firefox is not installed (scripts/install-deps.sh installs it)");
-    port = freePort();
+bool TestFirefoxLink::startBrowser() {
     browser.setProgram(kFirefox);
     browser.setArguments(BiDiTransport::StartArguments(port, profile.path()) << "--headless"
                                                                              << "about:blank");
     browser.setStandardOutputFile(QProcess::nullDevice());
     browser.setStandardErrorFile(QProcess::nullDevice());
     browser.start();
-    QVERIFY(browser.waitForStarted());
+    if (!browser.waitForStarted())
+        return false;
     // The remote agent answers any HTTP request (with 404) once it is up;
     // no session is made here, the window's own link makes the only one.
     QNetworkAccessManager net;
-    bool up = false;
-    for (int i = 0; i < 300 && !up; ++i) {
+    for (int i = 0; i < 300; ++i) {
         QNetworkReply* r = net.get(QNetworkRequest(QUrl(QString("http://127.0.0.1:%1/").arg(port))));
         WaitWithoutInput([r] { return r->isFinished(); }, 2000);
-        up = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        const bool up = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
         r->deleteLater();
-        if (!up)
-            QTest::qWait(100);
+        if (up)
+            return true;
+        QTest::qWait(100);
     }
-    QVERIFY2(up, "Firefox's remote agent did not answer");
+    return false;
 }
 
-void TestFirefoxLink::cleanupTestCase() {
+void TestFirefoxLink::stopBrowser() {
     if (browser.state() != QProcess::NotRunning) {
         browser.terminate(); // by its own process id
         if (!browser.waitForFinished(15000)) {
@@ -90,6 +90,17 @@ void TestFirefoxLink::cleanupTestCase() {
             browser.waitForFinished(10000);
         }
     }
+}
+
+void TestFirefoxLink::initTestCase() {
+    if (!QFile::exists(kFirefox))
+        QSKIP("Firefox is not installed (scripts/install-deps.sh installs it)");
+    port = freePort();
+    QVERIFY2(startBrowser(), "Firefox's remote agent did not answer");
+}
+
+void TestFirefoxLink::cleanupTestCase() {
+    stopBrowser();
     for (int i = 0; i < 50 && !QDir(profile.path()).removeRecursively(); ++i)
         QTest::qWait(100);
 }
@@ -130,6 +141,11 @@ void TestFirefoxLink::openEditBackAndReload() {
     QTRY_COMPARE_WITH_TIMEOUT(windowInfo(), WindowInfoReply(address, "二番"), 10000);
     EditForm->Editor->setText("<title>三番</title><p>third</p>");
     run("FileSave1");
+    QTRY_COMPARE_WITH_TIMEOUT(windowInfo(), WindowInfoReply(address, "三番"), 10000);
+    // The browser dies and comes back: the next command connects again.
+    stopBrowser();
+    QVERIFY(startBrowser());
+    run("BrowserNNOpen");
     QTRY_COMPARE_WITH_TIMEOUT(windowInfo(), WindowInfoReply(address, "三番"), 10000);
 }
 
