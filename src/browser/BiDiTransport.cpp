@@ -12,6 +12,11 @@
 namespace larkspur {
 
 namespace {
+// How long a browser that listens may take to answer a connect: one that
+// does not listen refuses at once, a busy one can be slow to start a
+// session, and a session given up half-made would block the next one.
+constexpr int kHandshakeMs = 5000;
+
 // Messages bigger than this are no answer of a browser.
 constexpr qsizetype kMaxMessageChars = 16 * 1024 * 1024;
 
@@ -67,12 +72,12 @@ bool BiDiTransport::open(int timeoutMs) {
 bool BiDiTransport::Connect(int waitMs) {
     // A session that still answers is kept.
     if (session_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState &&
-        command(QStringLiteral("session.status"), QJsonObject(), 2000))
+        command(QStringLiteral("session.status"), QJsonObject(), kHandshakeMs))
         return true;
     QElapsedTimer clock;
     clock.start();
     do {
-        if (open(2000))
+        if (open(kHandshakeMs))
             return true;
         if (waitMs > 0)
             WaitWithoutInput([] { return false; }, 200);

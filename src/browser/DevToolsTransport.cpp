@@ -103,7 +103,8 @@ bool DevToolsTransport::Connect(int waitMs) {
     QElapsedTimer clock;
     clock.start();
     do {
-        if (auto body = http("GET", QStringLiteral("/json/version"), 1000);
+        // A browser that does not listen refuses at once; a busy one may be slow.
+        if (auto body = http("GET", QStringLiteral("/json/version"), 5000);
             body && QJsonDocument::fromJson(*body).isObject())
             return true;
         if (waitMs > 0)

@@ -8,11 +8,13 @@
 #include "palettes/rgb/RgbForm.h"
 #include "palettes/table/TableForm.h"
 #include "palettes/tagins/TagInsForm.h"
+#include "palettes/text/TextForm.h"
 
 namespace larkspur {
 
 void RegisterPalettes() {
     PaletteSwitches::Register(PaletteTag, &TTagInsForm::Open);
+    PaletteSwitches::Register(PaletteSentence, &TTextForm::Open);
     PaletteSwitches::Register(PaletteLink, &TLinkForm::Open);
     PaletteSwitches::Register(PaletteImg, &TImgForm::Open);
     PaletteSwitches::Register(PaletteRGB, &TForm16::Open);
