@@ -46,6 +46,9 @@ TTextForm::TTextForm(PaletteHost& host)
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setTextElideMode(Qt::ElideRight);
+    // The palette's size is fixed, so is the width of a column.
+    ListBox1->setGridSize(
+        QSize(ListBox1->width() - 2 * ListBox1->frameWidth() - 2, ListBox1->fontMetrics().height() + 2));
     connect(ComboBox1, &QComboBox::activated, this, &TTextForm::ComboBox1Change);
     ConnectClick(Button1, [this] { Button1Click(); });
     // A double click inserts, as OK does.
@@ -55,12 +58,6 @@ TTextForm::TTextForm(PaletteHost& host)
 }
 
 TTextForm::~TTextForm() = default;
-
-void TTextForm::resizeEvent(QResizeEvent* event) {
-    TPaletteForm::resizeEvent(event);
-    const int rowHeight = ListBox1->fontMetrics().height() + 2;
-    ListBox1->setGridSize(QSize(ListBox1->viewport()->width(), rowHeight));
-}
 
 void TTextForm::FormCreate() {
     TextIni = std::make_unique<IniFile>(Host().Settings().TextPath);

@@ -43,7 +43,6 @@ public:
 
 protected:
     void FormClose() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FormCreate();
