@@ -3,6 +3,7 @@
 #include "app/FrameForm.h"
 
 #include "browser/BrowserLink.h"
+#include "dialogs/AboutBox.h"
 
 #include "app/Icons.h"
 #include "app/PaletteSwitches.h"
@@ -253,7 +254,8 @@ void TFrameForm::createActions() {
     QAction* help = add("HelpHelp1", QStringLiteral("ヘルプ(&H)"), QStringLiteral("ヘルプの表示"));
     ActionList1->SetExecute(help, [this] { HelpHelp1Execute(); });
     add("Option", QStringLiteral("設定(&O)..."), QString());
-    add("About", QStringLiteral("バージョン情報(&A)..."), QString());
+    QAction* about = add("About", QStringLiteral("バージョン情報(&A)..."), QString());
+    ActionList1->SetExecute(about, [this] { AboutClick(); });
 }
 
 void TFrameForm::createMenus() {
@@ -431,6 +433,13 @@ void TFrameForm::SetStatusText(int panel, const QString& text) {
 void TFrameForm::SetCurrentFile(const QString& file) { CurrentFile = file; }
 
 void TFrameForm::DocumentSaved(const QString& path) { Browser->ReloadPreviews(path); }
+
+void TFrameForm::AboutClick() {
+    // The project's page is the help page that comes with the program.
+    TAboutBox box(this, shell_, QUrl::fromLocalFile(HelpFile));
+    AboutBox = &box;
+    ui_.ExecModal(box);
+}
 
 void TFrameForm::FormCreate() {
     Browser->BuildBrowserMenu();

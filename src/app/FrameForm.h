@@ -123,6 +123,7 @@ public:
     void MinimizeAll();
 
     void HelpHelp1Execute();
+    void AboutClick();
     void EditFindReplace1Execute();
 
     // The clock and the locale data of the date command (the user's by default).

@@ -234,7 +234,7 @@ void TestFrameForm::commandsWithoutADocument() {
     for (const char* name : {"FileNew1", "FileOpen1", "FileExit1", "HelpHelp1"})
         QVERIFY2(frame.Action(name)->isEnabled(), name);
     // Commands of later steps stay disabled.
-    for (const char* name : {"BrowserIEOpen", "Option", "About"})
+    for (const char* name : {"BrowserIEOpen", "Option"})
         QVERIFY2(!frame.Action(name)->isEnabled(), name);
     frame.NewEditForm();
     frame.UpdateActions();
