@@ -1,7 +1,7 @@
 #include "browser/BiDiTransport.h"
 
 #include "browser/BrowserRules.h"
-#include "browser/DevToolsTransport.h"
+#include "platform/Wait.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -19,19 +19,6 @@ constexpr int kHandshakeMs = 5000;
 
 // Messages bigger than this are no answer of a browser.
 constexpr qsizetype kMaxMessageChars = 16 * 1024 * 1024;
-
-// The path in a WWW_OpenURL item: "path",,0xFFFFFFFF.
-QString itemPath(const QString& item) {
-    const qsizetype end = item.lastIndexOf(QStringLiteral("\",,"));
-    if (!item.startsWith(u'"') || end < 1)
-        return {};
-    return item.mid(1, end - 1);
-}
-
-bool showsFile(const QString& url, const QString& path) {
-    const QUrl shown(url);
-    return shown.isLocalFile() && shown.toLocalFile() == path;
-}
 } // namespace
 
 BiDiTransport::BiDiTransport(std::function<int()> port) : port_(std::move(port)) {}
@@ -117,7 +104,7 @@ void BiDiTransport::ReloadPagesShowing(const QString& path, int timeoutMs) {
         return;
     if (const auto list = tabs(timeoutMs))
         for (const Tab& tab : *list)
-            if (showsFile(tab.url, path))
+            if (ShowsFile(tab.url, path))
                 command(QStringLiteral("browsingContext.reload"), QJsonObject{{QStringLiteral("context"), tab.context}},
                         timeoutMs);
 }
@@ -163,11 +150,11 @@ std::optional<QString> BiDiTransport::Request(const QString& topic, const QStrin
     }
     if (topic != u"WWW_OpenURL")
         return std::nullopt;
-    const QString path = itemPath(item);
+    const QString path = OpenUrlItemPath(item);
     if (path.isEmpty())
         return std::nullopt;
     for (const Tab& tab : *list) {
-        if (!showsFile(tab.url, path))
+        if (!ShowsFile(tab.url, path))
             continue;
         const QJsonObject target{{QStringLiteral("context"), tab.context}};
         if (!command(QStringLiteral("browsingContext.reload"), target, timeoutMs))

@@ -6,6 +6,18 @@ namespace larkspur {
 
 QString OpenUrlItem(const QString& path) { return u'"' + path + QStringLiteral("\",,0xFFFFFFFF"); }
 
+QString OpenUrlItemPath(const QString& item) {
+    const qsizetype end = item.lastIndexOf(QStringLiteral("\",,"));
+    if (!item.startsWith(u'"') || end < 1)
+        return {};
+    return item.mid(1, end - 1);
+}
+
+bool ShowsFile(const QString& address, const QString& path) {
+    const QUrl shown(address);
+    return shown.isLocalFile() && shown.toLocalFile() == path;
+}
+
 QString WindowInfoReply(const QString& address, const QString& title) {
     return u'"' + address + QStringLiteral("\",\"") + title + u'"';
 }

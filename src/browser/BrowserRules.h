@@ -11,6 +11,10 @@ enum class BrowserSlot { IE, NN };
 
 // The WWW_OpenURL item for a document: "path",,0xFFFFFFFF.
 QString OpenUrlItem(const QString& path);
+// The path in a WWW_OpenURL item; empty when the item is not of that form.
+QString OpenUrlItemPath(const QString& item);
+// Whether a browser's page address shows the local file at `path`.
+bool ShowsFile(const QString& address, const QString& path);
 // The reply to WWW_GetWindowInfo: "address","title".
 QString WindowInfoReply(const QString& address, const QString& title);
 // The address in such a reply: the text between the opening quote and the

@@ -1,18 +1,15 @@
 #include "browser/DevToolsTransport.h"
 
 #include "browser/BrowserRules.h"
+#include "platform/Wait.h"
 
-#include <QCursor>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 #include <unistd.h>
@@ -23,48 +20,12 @@ namespace {
 // Replies bigger than this are no answer of a browser's endpoint.
 constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
-// The path in a WWW_OpenURL item: "path",,0xFFFFFFFF.
-QString itemPath(const QString& item) {
-    const qsizetype end = item.lastIndexOf(QStringLiteral("\",,"));
-    if (!item.startsWith(u'"') || end < 1)
-        return {};
-    return item.mid(1, end - 1);
-}
-
-struct BusyCursor {
-    BusyCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
-    ~BusyCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
 } // namespace
 
-bool WaitWithoutInput(const std::function<bool()>& done, int timeoutMs) {
-    if (done())
-        return true;
-    BusyCursor busy;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() >= timeoutMs)
-            loop.quit();
-    });
-    tick.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return done();
-}
-
 DevToolsTransport::DevToolsTransport(std::function<int()> port)
-    : port_(std::move(port)), net_(new QNetworkAccessManager) {}
+    : port_(std::move(port)), net_(std::make_unique<QNetworkAccessManager>()) {}
 
-DevToolsTransport::~DevToolsTransport() { delete net_; }
+DevToolsTransport::~DevToolsTransport() = default;
 
 QStringList DevToolsTransport::StartArguments(int port, const QString& profile) {
     QStringList args = {QStringLiteral("--remote-debugging-port=%1").arg(port),
@@ -155,17 +116,10 @@ std::optional<QList<QJsonObject>> DevToolsTransport::pages(int timeoutMs) {
     return result;
 }
 
-namespace {
-bool shows(const QJsonObject& page, const QString& path) {
-    const QUrl shown(page.value(QStringLiteral("url")).toString());
-    return shown.isLocalFile() && shown.toLocalFile() == path;
-}
-} // namespace
-
 void DevToolsTransport::ReloadPagesShowing(const QString& path, int timeoutMs) {
     if (const auto list = pages(timeoutMs))
         for (const QJsonObject& page : *list)
-            if (shows(page, path))
+            if (ShowsFile(page.value(QStringLiteral("url")).toString(), path))
                 reload(page.value(QStringLiteral("webSocketDebuggerUrl")).toString(), timeoutMs);
 }
 
@@ -183,11 +137,11 @@ std::optional<QString> DevToolsTransport::Request(const QString& topic, const QS
     }
     if (topic != u"WWW_OpenURL")
         return std::nullopt;
-    const QString path = itemPath(item);
+    const QString path = OpenUrlItemPath(item);
     if (path.isEmpty())
         return std::nullopt;
     for (const QJsonObject& page : pages) {
-        if (!shows(page, path))
+        if (!ShowsFile(page.value(QStringLiteral("url")).toString(), path))
             continue;
         const QString id = page.value(QStringLiteral("id")).toString();
         reload(page.value(QStringLiteral("webSocketDebuggerUrl")).toString(), timeoutMs);

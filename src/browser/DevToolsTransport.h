@@ -18,6 +18,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 
@@ -47,11 +48,7 @@ private:
     std::optional<QList<QJsonObject>> pages(int timeoutMs);
 
     std::function<int()> port_;
-    QNetworkAccessManager* net_;
+    std::unique_ptr<QNetworkAccessManager> net_;
 };
-
-// Waits in a local event loop until `done` or `timeoutMs` passed; user input
-// waits, the window repaints, the cursor shows that the program is busy.
-bool WaitWithoutInput(const std::function<bool()>& done, int timeoutMs);
 
 } // namespace larkspur

@@ -85,6 +85,13 @@ void SetSwatchColor(QFrame* swatch, const QColor& color) {
 
 QColor SwatchColor(const QFrame* swatch) { return swatch->palette().color(QPalette::Window); }
 
+std::optional<QColor> PaletteColorDialog::Run(Ui& ui, QWidget* owner) {
+    auto color = ui.ColorDialog(owner, last_);
+    if (color)
+        last_ = *color;
+    return color;
+}
+
 std::optional<FileDialogResult> PaletteFileDialog::Run(Ui& ui, QWidget* owner, const QStringList& filters,
                                                        const QString& document) {
     FileDialogRequest request;

@@ -62,6 +62,17 @@ QFrame* MakeSwatch(QWidget* parent, const QRect& geometry, const QColor& color);
 void SetSwatchColor(QFrame* swatch, const QColor& color);
 QColor SwatchColor(const QFrame* swatch);
 
+// A palette's colour dialog: it opens on the colour chosen in it last (black
+// at first).
+class PaletteColorDialog {
+public:
+    std::optional<QColor> Run(Ui& ui, QWidget* owner);
+    QColor Last() const { return last_; }
+
+private:
+    QColor last_ = Qt::black;
+};
+
 // A palette's file dialog: it opens in the folder of the last choice (at
 // first, the folder of the document the palette writes for), with the filter
 // chosen last when the same filters are offered again.

@@ -3,6 +3,7 @@
 #include "browser/BrowserLink.h"
 #include "browser/DevToolsTransport.h"
 #include "documents/EditForm.h"
+#include "platform/Wait.h"
 #include "support/TestEnv.h"
 
 #include <QJsonArray>
@@ -11,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QTcpServer>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
@@ -19,12 +19,6 @@ using namespace larkspur;
 
 namespace {
 const QString kChromium = QStringLiteral("/usr/bin/chromium");
-
-int freePort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 } // namespace
 
 class TestChromiumLink : public QObject {
@@ -75,7 +69,7 @@ private Q_SLOTS:
 void TestChromiumLink::initTestCase() {
     if (!QFile::exists(kChromium))
         QSKIP("Chromium is not installed (scripts/install-deps.sh installs it)");
-    port = freePort();
+    port = FreeLoopbackPort();
     browser.setProgram(kChromium);
     browser.setArguments({"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                           "--disable-background-networking", "--disable-component-update", "--disable-sync",

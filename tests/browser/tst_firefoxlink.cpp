@@ -5,12 +5,12 @@
 #include "browser/BrowserRules.h"
 #include "browser/DevToolsTransport.h"
 #include "documents/EditForm.h"
+#include "platform/Wait.h"
 #include "support/TestEnv.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QTcpServer>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
@@ -18,12 +18,6 @@ using namespace larkspur;
 
 namespace {
 const QString kFirefox = QStringLiteral("/usr/bin/firefox-esr");
-
-int freePort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 } // namespace
 
 class TestFirefoxLink : public QObject {
@@ -95,7 +89,7 @@ void TestFirefoxLink::stopBrowser() {
 void TestFirefoxLink::initTestCase() {
     if (!QFile::exists(kFirefox))
         QSKIP("Firefox is not installed (scripts/install-deps.sh installs it)");
-    port = freePort();
+    port = FreeLoopbackPort();
     QVERIFY2(startBrowser(), "Firefox's remote agent did not answer");
 }
 

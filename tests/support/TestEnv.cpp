@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 
 #include <QFile>
+#include <QTcpServer>
 
 namespace larkspur {
 
@@ -14,6 +15,12 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int FreeLoopbackPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
 }
 
 TFrameForm& FrameFixture::Start(const QStringList& arguments, bool show) {

@@ -15,6 +15,8 @@ namespace larkspur {
 
 bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadFileBytes(const QString& path);
+// A loopback port that nothing listens on at the moment.
+int FreeLoopbackPort();
 
 // Records what would be opened or started.
 class RecordingShell : public Shell {

@@ -147,10 +147,9 @@ void TCSSForm::DefRadioButtonClick() {
 void TCSSForm::StyleRadioButtonClick() { CSSEdit->setEnabled(false); }
 
 void TCSSForm::chooseColor(QFrame* panel) {
-    auto color = Host().GetUi().ColorDialog(this, lastColor_);
+    auto color = ColorDialog.Run(Host().GetUi(), this); // shared by both buttons
     if (!color)
         return;
-    lastColor_ = *color;
     SetSwatchColor(panel, *color);
 }
 

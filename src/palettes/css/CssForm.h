@@ -75,7 +75,7 @@ protected:
 private:
     void chooseColor(QFrame* panel);
 
-    QColor lastColor_ = Qt::black; // the shared colour dialog opens on it
+    PaletteColorDialog ColorDialog;
 };
 
 extern QPointer<TCSSForm> CSSForm;

@@ -75,10 +75,9 @@ void TFontTagForm::UseFontColorClick() { Button1->setEnabled(UseFontColor->isChe
 void TFontTagForm::UseFontClick() { ComboBox1->setEnabled(UseFont->isChecked()); }
 
 void TFontTagForm::Button1Click() {
-    auto color = Host().GetUi().ColorDialog(this, lastColor_);
+    auto color = ColorDialog1.Run(Host().GetUi(), this);
     if (!color)
         return;
-    lastColor_ = *color;
     SetSwatchColor(ColorPanel, *color);
     ColorText = HtmlColor(*color, false);
 }

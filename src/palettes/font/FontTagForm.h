@@ -51,7 +51,7 @@ protected:
     void FormClose() override;
 
 private:
-    QColor lastColor_ = Qt::black; // the colour dialog opens on it
+    PaletteColorDialog ColorDialog1;
 };
 
 extern QPointer<TFontTagForm> FontTagForm;

@@ -56,7 +56,6 @@ public:
 
     // The state the handlers work on.
     Sliders SliderValues() const { return sliders_; }
-    Components Color() const { return color_; }
     quint32 ListColor() const { return listColor_; }
     quint32 PanelColorValue() const { return ColorValueOf(color_); }
     ColorMode Mode() const;

@@ -149,10 +149,9 @@ void TTagInsForm::ButtonAttrClick(int row) {
     Ui& ui = Host().GetUi();
     const QString action = ButtonAttr[row]->text();
     if (action == u"C") {
-        auto color = ui.ColorDialog(this, lastColor_);
+        auto color = colorDialog_.Run(ui, this);
         if (!color)
             return;
-        lastColor_ = *color;
         setValue(row, HtmlColor(*color, Host().Settings().UseSmall));
     } else if (action == u"P") {
         auto chosen = fileDialog_.Run(
