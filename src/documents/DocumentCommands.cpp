@@ -1,6 +1,7 @@
 #include "documents/DocumentCommands.h"
 
 #include "app/FrameForm.h"
+#include "dialogs/WizardForm.h"
 #include "documents/EditForm.h"
 #include "documents/FileRules.h"
 #include "platform/AppError.h"
@@ -42,21 +43,12 @@ std::optional<FileDialogResult> DocumentCommands::runOpenDialog() {
 
 void DocumentCommands::FileNew1Execute() { frame_.NewEditForm(); }
 
-namespace {
-DocumentCommands::TemplateWizard& templateWizard() {
-    static DocumentCommands::TemplateWizard wizard;
-    return wizard;
-}
-} // namespace
-
-void DocumentCommands::SetTemplateWizard(TemplateWizard wizard) { templateWizard() = std::move(wizard); }
-
 void DocumentCommands::FileNewTemplete1Execute() {
-    if (templateWizard())
-        templateWizard()(frame_);
+    TWizardForm wizard(frame_);
+    ui_.ExecModal(wizard); // the result does not matter: OK made the document
 }
 
-bool DocumentCommands::FileNewTemplete1Update() const { return templateWizard() && FileExists(frame_.TempletePath); }
+bool DocumentCommands::FileNewTemplete1Update() const { return FileExists(frame_.TempletePath); }
 
 void DocumentCommands::FileOpen1Execute() {
     auto chosen = runOpenDialog();

@@ -21,10 +21,8 @@ public:
     DocumentCommands(TFrameForm& frame, Ui& ui);
 
     void FileNew1Execute();
-    // New from the template: runs the template wizard, which the wizard's
-    // own module installs; until then the command stays disabled.
-    using TemplateWizard = std::function<void(TFrameForm&)>;
-    static void SetTemplateWizard(TemplateWizard wizard);
+    // New from the template: runs the template wizard, enabled while the
+    // template file exists.
     void FileNewTemplete1Execute();
     bool FileNewTemplete1Update() const;
     void FileOpen1Execute();

@@ -116,7 +116,7 @@ void TEditForm::setupEditor() {
     send(B::SCI_INDICSETUNDER, target, 1);
 }
 
-void TEditForm::LoadFile(const QString& path) {
+DecodedText TEditForm::ReadDocumentFile(const QString& path) {
     const QString cannotOpen = QStringLiteral("ファイル %1 は開けません").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -126,9 +126,16 @@ void TEditForm::LoadFile(const QString& path) {
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError(cannotOpen);
-    file.close();
-    DecodedText decoded = TextCodec::decodeDocument(std::move(bytes));
+    return TextCodec::decodeDocument(std::move(bytes));
+}
 
+void TEditForm::LoadFile(const QString& path) {
+    SetDocumentText(ReadDocumentFile(path), path);
+    setWindowTitle(path);
+    host_.SetCurrentFile(windowTitle());
+}
+
+void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
     using B = QsciScintillaBase;
     const QByteArray& text = decoded.utf8;
     send(B::SCI_SETUNDOCOLLECTION, 0);
@@ -154,12 +161,10 @@ void TEditForm::LoadFile(const QString& path) {
     escapes_ = decoded.unmappedBytes > 0;
     origins_ = std::move(decoded.origins);
     unrecordedEdit_ = false;
-    setWindowTitle(path);
-    host_.SetCurrentFile(windowTitle());
     if (decoded.unmappedBytes > 0)
         host_.GetUi().ShowMessage(this, QStringLiteral("ファイル %1 には文字として読めないバイトが %2 個あります。\n"
                                                        "それらのバイトは保存するときにそのまま書き戻されます。")
-                                            .arg(path)
+                                            .arg(source)
                                             .arg(decoded.unmappedBytes));
 }
 

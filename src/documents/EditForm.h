@@ -28,6 +28,14 @@ public:
 
     // Loads the file; throws AppError ("ファイル %s は開けません").
     void LoadFile(const QString& path);
+    // Reads a file with the encoding rules of documents; throws AppError
+    // ("ファイル %s は開けません", or too large).
+    static DecodedText ReadDocumentFile(const QString& path);
+    // Makes `decoded` the whole text, unchanged since the last save and
+    // without undo history, in its encoding; new line breaks follow its first
+    // line end. Bytes kept as escapes are reported, naming `source`. The
+    // caption stays.
+    void SetDocumentText(DecodedText decoded, const QString& source);
     // Saves under `name`, or runs Save As for "noname"; throws AppError
     // ("ファイル %s を作成できません") when the file cannot be written.
     void SaveFile(const QString& name);

@@ -67,31 +67,6 @@ void TPaletteForm::SetTabChain(std::initializer_list<QWidget*> widgets) {
     }
 }
 
-QFrame* MakeSwatch(QWidget* parent, const QRect& geometry, const QColor& color) {
-    auto* swatch = new QFrame(parent);
-    swatch->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    swatch->setLineWidth(1);
-    swatch->setGeometry(geometry);
-    swatch->setAutoFillBackground(true);
-    SetSwatchColor(swatch, color);
-    return swatch;
-}
-
-void SetSwatchColor(QFrame* swatch, const QColor& color) {
-    QPalette pal = swatch->palette();
-    pal.setColor(QPalette::Window, color);
-    swatch->setPalette(pal);
-}
-
-QColor SwatchColor(const QFrame* swatch) { return swatch->palette().color(QPalette::Window); }
-
-std::optional<QColor> PaletteColorDialog::Run(Ui& ui, QWidget* owner) {
-    auto color = ui.ColorDialog(owner, last_);
-    if (color)
-        last_ = *color;
-    return color;
-}
-
 std::optional<FileDialogResult> PaletteFileDialog::Run(Ui& ui, QWidget* owner, const QStringList& filters,
                                                        const QString& document) {
     FileDialogRequest request;

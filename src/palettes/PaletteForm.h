@@ -4,6 +4,7 @@
 // to the main window through PaletteHost only.
 #pragma once
 
+#include "platform/Swatch.h"
 #include "platform/Ui.h"
 
 #include <QMdiSubWindow>
@@ -55,22 +56,6 @@ protected:
 private:
     PaletteHost& host_;
     QWidget* client_;
-};
-
-// A colour swatch: a panel with a lowered bevel filled with one colour.
-QFrame* MakeSwatch(QWidget* parent, const QRect& geometry, const QColor& color);
-void SetSwatchColor(QFrame* swatch, const QColor& color);
-QColor SwatchColor(const QFrame* swatch);
-
-// A palette's colour dialog: it opens on the colour chosen in it last (black
-// at first).
-class PaletteColorDialog {
-public:
-    std::optional<QColor> Run(Ui& ui, QWidget* owner);
-    QColor Last() const { return last_; }
-
-private:
-    QColor last_ = Qt::black;
 };
 
 // A palette's file dialog: it opens in the folder of the last choice (at

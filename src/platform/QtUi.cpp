@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -99,11 +100,38 @@ static void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& requ
         dialog.selectFile(request.fileName);
 }
 
+namespace {
+// An open dialog that lists only files the user may run and refuses a typed
+// name of any other file.
+class ExecutableFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    bool executablesOnly = false;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (executablesOnly && files.size() == 1) {
+            const QFileInfo info(files.first());
+            if (info.exists() && !info.isDir() && !info.isExecutable()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("%1 は実行ファイルではありません").arg(files.first()));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+} // namespace
+
 std::optional<FileDialogResult> QtUi::OpenFileDialog(QWidget* owner, const FileDialogRequest& request) {
-    QFileDialog dialog(owner);
+    ExecutableFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareFileDialog(dialog, request);
+    if (request.executablesOnly) {
+        dialog.executablesOnly = true;
+        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileDialogResult{dialog.selectedFiles().first(),

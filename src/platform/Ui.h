@@ -28,6 +28,9 @@ struct FileDialogRequest {
     int filterIndex = 1;
     QString initialDir;
     QString fileName;
+    // Offer and accept only files the user may run (folders to move
+    // through stay listed); the filters then match names only.
+    bool executablesOnly = false;
 };
 
 // A font with its colour, as the font dialog with effects chooses them.

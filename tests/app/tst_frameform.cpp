@@ -231,24 +231,20 @@ void TestFrameForm::commandsWithoutADocument() {
           "EditDeleteSelected1", "FileInsertFile1", "EditFindReplace1", "HTMLRetry", "HTMLFont", "HTMLUrl",
           "HTMLComment", "HTMLToLarge", "HTMLToSmall", "HTMLDate", "FileNewTemplete1"})
         QVERIFY2(!frame.Action(name)->isEnabled(), name);
-    for (const char* name : {"FileNew1", "FileOpen1", "FileExit1", "HelpHelp1"})
+    for (const char* name : {"FileNew1", "FileOpen1", "FileExit1", "HelpHelp1", "Option", "About"})
         QVERIFY2(frame.Action(name)->isEnabled(), name);
-    // Commands of later steps stay disabled.
-    for (const char* name : {"BrowserIEOpen", "Option"})
-        QVERIFY2(!frame.Action(name)->isEnabled(), name);
+    QVERIFY(!frame.Action("BrowserIEOpen")->isEnabled()); // no document to show
     frame.NewEditForm();
     frame.UpdateActions();
     QVERIFY(frame.Action("FileSave1")->isEnabled());
     QVERIFY(frame.Action("HTMLDate")->isEnabled());
-    // The template command follows its file (once the wizard is there).
-    DocumentCommands::SetTemplateWizard([](TFrameForm&) {});
+    // The template command follows its file.
     frame.TempletePath = f->Path("template.html");
     frame.UpdateActions();
     QVERIFY(!frame.Action("FileNewTemplete1")->isEnabled());
     QVERIFY(WriteFileBytes(frame.TempletePath, "<html></html>"));
     frame.UpdateActions();
     QVERIFY(frame.Action("FileNewTemplete1")->isEnabled());
-    DocumentCommands::SetTemplateWizard({});
 }
 
 // ------------------------------------------------------------------ files

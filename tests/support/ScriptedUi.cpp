@@ -106,7 +106,8 @@ std::optional<FontChoice> ScriptedUi::FontEffectsDialog(QWidget*, const FontChoi
     return c ? std::optional<FontChoice>(*c) : std::nullopt;
 }
 
-std::optional<QString> ScriptedUi::FolderDialog(QWidget*, const QString&, const QString&) {
+std::optional<QString> ScriptedUi::FolderDialog(QWidget*, const QString& title, const QString& initial) {
+    lastFolderDialog = {title, initial};
     const QString* s = next<QString>("folder dialog");
     return s ? std::optional<QString>(*s) : std::nullopt;
 }

@@ -45,6 +45,8 @@ public:
     // The caption, prompt and default text of the last input box.
     QStringList lastInputBox;
     FontChoice lastInitialFont;
+    // The title and first folder of the last folder dialog.
+    QStringList lastFolderDialog;
 
     QList<Message> messages;
     QList<FileDialogRequest> fileRequests;

@@ -75,7 +75,7 @@ protected:
 private:
     void chooseColor(QFrame* panel);
 
-    PaletteColorDialog ColorDialog;
+    RememberingColorDialog ColorDialog;
 };
 
 extern QPointer<TCSSForm> CSSForm;

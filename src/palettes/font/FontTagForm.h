@@ -51,7 +51,7 @@ protected:
     void FormClose() override;
 
 private:
-    PaletteColorDialog ColorDialog1;
+    RememberingColorDialog ColorDialog1;
 };
 
 extern QPointer<TFontTagForm> FontTagForm;

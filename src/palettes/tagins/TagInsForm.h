@@ -79,7 +79,7 @@ private:
 
     std::array<QString, kRows> names_;
     // The dialogs start from their last result.
-    PaletteColorDialog colorDialog_;
+    RememberingColorDialog colorDialog_;
     FontChoice lastFont_;
     PaletteFileDialog fileDialog_;
 };
