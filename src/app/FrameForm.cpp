@@ -4,6 +4,7 @@
 
 #include "browser/BrowserLink.h"
 #include "dialogs/AboutBox.h"
+#include "dialogs/OptionForm.h"
 
 #include "app/Icons.h"
 #include "app/PaletteSwitches.h"
@@ -253,7 +254,8 @@ void TFrameForm::createActions() {
     // Help menu.
     QAction* help = add("HelpHelp1", QStringLiteral("ヘルプ(&H)"), QStringLiteral("ヘルプの表示"));
     ActionList1->SetExecute(help, [this] { HelpHelp1Execute(); });
-    add("Option", QStringLiteral("設定(&O)..."), QString());
+    QAction* option = add("Option", QStringLiteral("設定(&O)..."), QString());
+    ActionList1->SetExecute(option, [this] { OptionClick(); });
     QAction* about = add("About", QStringLiteral("バージョン情報(&A)..."), QString());
     ActionList1->SetExecute(about, [this] { AboutClick(); });
 }
@@ -439,6 +441,12 @@ void TFrameForm::AboutClick() {
     TAboutBox box(this, shell_, QUrl::fromLocalFile(HelpFile));
     AboutBox = &box;
     ui_.ExecModal(box);
+}
+
+void TFrameForm::OptionClick() {
+    TOptionForm form(*this);
+    OptionForm = &form;
+    ui_.ExecModal(form);
 }
 
 void TFrameForm::FormCreate() {

@@ -123,6 +123,7 @@ public:
     void MinimizeAll();
 
     void HelpHelp1Execute();
+    void OptionClick();
     void AboutClick();
     void EditFindReplace1Execute();
 

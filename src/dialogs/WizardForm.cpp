@@ -91,9 +91,9 @@ TWizardForm::TWizardForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     Label1->setBuddy(TitleEdit);
 
     GroupBox1 = new QGroupBox(QStringLiteral("色指定"), this);
-    GroupBox1->setGeometry(6, 34, 172, 140);
+    GroupBox1->setGeometry(6, 34, 172, 134);
     for (int row = 0; row < 5; ++row) {
-        const int y = 20 + row * 23;
+        const int y = 20 + row * 22;
         Check[row] = new QCheckBox(u'&' + QLatin1String(kRowNames[row]), GroupBox1);
         Check[row]->setGeometry(8, y, 84, 20);
         Panel[row] = MakeSwatch(GroupBox1, QRect(94, y + 1, 18, 18), kRowColors[row]);
@@ -104,24 +104,24 @@ TWizardForm::TWizardForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     }
 
     GroupBox2 = new QGroupBox(QStringLiteral("背景画像"), this);
-    GroupBox2->setGeometry(6, 176, 172, 58);
+    GroupBox2->setGeometry(6, 170, 172, 66);
     BGImage = new QCheckBox(QStringLiteral("指定する(&I)"), GroupBox2);
-    BGImage->setGeometry(8, 16, 92, 18);
+    BGImage->setGeometry(8, 20, 92, 18);
     SeekButton = new QPushButton(QStringLiteral("参照(&S)"), GroupBox2);
-    SeekButton->setGeometry(104, 14, 62, 20);
+    SeekButton->setGeometry(104, 18, 62, 22);
     SeekButton->setAutoDefault(false);
     Label2 = new QLabel(QStringLiteral("ﾌｧｲﾙ名(&N)"), GroupBox2);
-    Label2->setGeometry(8, 36, 62, 18);
+    Label2->setGeometry(8, 43, 62, 18);
     WizFileName = new QLineEdit(GroupBox2);
     WizFileName->setObjectName(QStringLiteral("WizFileName"));
-    WizFileName->setGeometry(72, 35, 94, 20);
+    WizFileName->setGeometry(72, 42, 94, 20);
     Label2->setBuddy(WizFileName);
 
     OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setGeometry(14, 238, 74, 22);
+    OKButton->setGeometry(14, 240, 74, 22);
     OKButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelButton->setGeometry(96, 238, 74, 22);
+    CancelButton->setGeometry(96, 240, 74, 22);
     CancelButton->setAutoDefault(false);
 
     connect(SeekButton, &QPushButton::clicked, this, [this] { RunHandler([this] { SeekButtonClick(); }); });

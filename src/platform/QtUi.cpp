@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 
 namespace larkspur {
 
@@ -101,41 +103,46 @@ static void prepareFileDialog(QFileDialog& dialog, const FileDialogRequest& requ
 }
 
 namespace {
-// An open dialog that lists only files the user may run and refuses a typed
-// name of any other file.
-class ExecutableFileDialog : public QFileDialog {
+// Lists folders and the files the user may run, nothing else.
+class ExecutablesProxy : public QSortFilterProxyModel {
 public:
-    using QFileDialog::QFileDialog;
-    bool executablesOnly = false;
+    using QSortFilterProxyModel::QSortFilterProxyModel;
 
-    void accept() override {
-        const QStringList files = selectedFiles();
-        if (executablesOnly && files.size() == 1) {
-            const QFileInfo info(files.first());
-            if (info.exists() && !info.isDir() && !info.isExecutable()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("%1 は実行ファイルではありません").arg(files.first()));
-                return;
-            }
-        }
-        QFileDialog::accept();
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        auto* model = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!model)
+            return true;
+        const QFileInfo info = model->fileInfo(model->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
     }
 };
+
+bool isExecutableFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
 } // namespace
 
 std::optional<FileDialogResult> QtUi::OpenFileDialog(QWidget* owner, const FileDialogRequest& request) {
-    ExecutableFileDialog dialog(owner);
+    QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     prepareFileDialog(dialog, request);
-    if (request.executablesOnly) {
-        dialog.executablesOnly = true;
-        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
+    if (request.executablesOnly)
+        dialog.setProxyModel(new ExecutablesProxy(&dialog)); // the dialog owns it
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString chosen = dialog.selectedFiles().first();
+        // A name typed by hand (or a dialog of the desktop's own, which
+        // lists everything) may still be some other file.
+        if (request.executablesOnly && !isExecutableFile(chosen)) {
+            MessageBox(&dialog, QStringLiteral("%1 は実行ファイルではありません").arg(chosen), kAppTitle,
+                       MsgIcon::Exclamation, MsgButtons::Ok);
+            continue;
+        }
+        return FileDialogResult{chosen, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return FileDialogResult{dialog.selectedFiles().first(),
-                            int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
+    return std::nullopt;
 }
 
 std::optional<FileDialogResult> QtUi::SaveFileDialog(QWidget* owner, const FileDialogRequest& request,
