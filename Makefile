@@ -35,17 +35,25 @@ bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_replace
 	@$(BUILD_DIR)/bench/bench_ini
 
-# The image size fuzzer under ASan and UBSan: 10 million inputs or 30 minutes.
-# New inputs collect in build-fuzz/corpus; the seeds in fuzz/corpus stay as they are.
+# Every fuzz target under ASan and UBSan, one after the other on one core:
+# 10 million inputs or 30 minutes each. New inputs collect in
+# build-fuzz/corpus/<target>; the seeds in fuzz/corpus stay as they are.
+FUZZ_TARGETS ?= imgsize ini codec datetime linkpath tagdefs
 FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 fuzz:
 	@scripts/install-deps.sh --fuzz
 	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@mkdir -p build-fuzz/corpus
-	@build-fuzz/imgsize_fuzzer -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-		build-fuzz/corpus fuzz/corpus/imgsize
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p build-fuzz/corpus/$$t build-fuzz/logs; \
+		echo "fuzzing $$t"; \
+		build-fuzz/$${t}_fuzzer -runs=$(FUZZ_RUNS) -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			-dict=fuzz/dict/$$t.dict -artifact_prefix=build-fuzz/logs/$$t- \
+			build-fuzz/corpus/$$t fuzz/corpus/$$t > build-fuzz/logs/$$t.log 2>&1; rc=$$?; \
+		grep -E "^(Done|stat::|SUMMARY)" build-fuzz/logs/$$t.log; \
+		[ $$rc -eq 0 ] || { tail -40 build-fuzz/logs/$$t.log; exit $$rc; }; \
+	done
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

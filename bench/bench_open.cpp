@@ -2,7 +2,9 @@
 // that takes, and the cost of one keystroke at the end of the document.
 //
 //   bench_open                 runs every case, each in a fresh process
-//   bench_open MB [cp932]      one case: a generated HTML file of MB megabytes
+//   bench_open MB [cp932|oneline]
+//                              one case: a generated HTML file of MB megabytes
+//                              (oneline: minified, without a line break)
 //
 // Prints one line per case. Figures only; nothing is asserted.
 #include "BenchSupport.h"
@@ -33,6 +35,18 @@ long statusKb(const char* key) {
     return -1;
 }
 
+// Minified HTML: the same markup without a single line break.
+QByteArray makeOneLine(qint64 bytes) {
+    const QByteArray item = "<li class=\"item\"><a href=\"page%1.html\">ラークスパー %1</a></li>";
+    QByteArray out;
+    out.reserve(bytes + 256);
+    out += "<!DOCTYPE html><html lang=\"ja\"><head><title>min</title></head><body><ul>";
+    for (qint64 i = 0; out.size() < bytes; ++i)
+        out += QByteArray(item).replace("%1", QByteArray::number(i));
+    out += "</ul></body></html>";
+    return out;
+}
+
 QByteArray makeHtml(qint64 bytes) {
     const QByteArray line =
         "<tr><td class=\"name\">ラークスパー 第%1行</td><td><a href=\"page%1.html\">link</a></td></tr>\r\n";
@@ -45,12 +59,16 @@ QByteArray makeHtml(qint64 bytes) {
     return out;
 }
 
-int runCase(int megabytes, bool cp932) {
+enum class Kind { Html, Cp932, OneLine };
+
+int runCase(int megabytes, Kind kind) {
+    const bool cp932 = kind == Kind::Cp932;
 
     QTemporaryDir dir;
     const QString path = dir.filePath("big.html");
     {
-        QByteArray html = makeHtml(qint64(megabytes) << 20);
+        QByteArray html =
+            kind == Kind::OneLine ? makeOneLine(qint64(megabytes) << 20) : makeHtml(qint64(megabytes) << 20);
         if (cp932)
             html = TextCodec::encode(html, TextEncoding::Cp932).bytes;
         QFile f(path);
@@ -76,19 +94,23 @@ int runCase(int megabytes, bool cp932) {
 
     form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     QApplication::processEvents();
-    const int keys = 50;
+    // A long line costs more per key: fewer keys, and at most about 20 s.
+    const int keys = kind == Kind::OneLine ? 20 : 50;
     t.restart();
-    for (int i = 0; i < keys; ++i) {
+    int typed = 0;
+    for (int i = 0; i < keys && t.elapsed() < 20000; ++i, ++typed) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(form->Editor, &press);
         QApplication::sendEvent(form->Editor, &release);
         QApplication::processEvents(); // repaint
     }
-    const double keyMs = t.nsecsElapsed() / 1e6 / keys;
+    const double keyMs = t.nsecsElapsed() / 1e6 / typed;
     std::printf("%-18s %8.1f MB  open %8.0f ms  peak +%6.0f MB (%.2f bytes/byte)  keystroke at end %6.2f ms\n",
-                cp932 ? "HTML, CP932" : "HTML, UTF-8", size / 1048576.0, openMs, (peakKb - baseKb) / 1024.0,
-                (peakKb - baseKb) * 1024.0 / double(size), keyMs);
+                kind == Kind::OneLine ? "one line, UTF-8"
+                : cp932               ? "HTML, CP932"
+                                      : "HTML, UTF-8",
+                size / 1048576.0, openMs, (peakKb - baseKb) / 1024.0, (peakKb - baseKb) * 1024.0 / double(size), keyMs);
     std::fflush(stdout);
     return 0;
 }
@@ -98,12 +120,16 @@ int runCase(int megabytes, bool cp932) {
 int main(int argc, char** argv) {
     if (argc >= 2) {
         Application app(argc, argv);
-        return runCase(QByteArray(argv[1]).toInt(), argc >= 3 && QByteArray(argv[2]) == "cp932");
+        const QByteArray mode = argc >= 3 ? QByteArray(argv[2]) : QByteArray();
+        return runCase(QByteArray(argv[1]).toInt(), mode == "cp932"     ? Kind::Cp932
+                                                    : mode == "oneline" ? Kind::OneLine
+                                                                        : Kind::Html);
     }
     QCoreApplication core(argc, argv);
     std::printf("Larkspur open benchmark (one fresh process per case; peak memory above the empty program)\n");
     std::fflush(stdout);
-    const QList<QStringList> cases = {{"20"}, {"100"}, {"20", "cp932"}, {"200"}};
+    const QList<QStringList> cases = {{"20"},           {"100"},          {"20", "cp932"},  {"200"},
+                                      {"1", "oneline"}, {"5", "oneline"}, {"50", "oneline"}};
     for (const QStringList& c : cases) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -3,6 +3,10 @@
 // replayed over the seed corpus by the normal build's tests.
 #include "palettes/img/ImageSize.h"
 
+#include "Require.h"
+
+#include "Require.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -10,10 +14,7 @@ using namespace larkspur;
 
 namespace {
 // A size the newer readers report is a real one.
-void check(const PixelSize& s) {
-    if (s.ok && (s.width <= 0 || s.height <= 0))
-        std::abort();
-}
+void check(const PixelSize& s) { REQUIRE(!s.ok || (s.width > 0 && s.height > 0)); }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 1: XbmSize(bytes); break;
     case 2: {
         const JpegSize jpeg = JpegHeaderSize(bytes);
-        if ((jpeg.errorCode == 0) != jpeg.size.ok)
-            std::abort();
+        REQUIRE((jpeg.errorCode == 0) == jpeg.size.ok);
         break;
     }
     case 3: check(PngSize(bytes)); break;

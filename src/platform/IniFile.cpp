@@ -296,6 +296,11 @@ void IniDocument::endLastLine() {
 
 void IniDocument::WriteString(const QString& section, const QString& key, const QString& value) {
     QString sec = trimSpaces(section), k = trimSpaces(key);
+    // Whatever this write adds is encoded in one encoding: a piece that code
+    // page 932 cannot hold moves the file to UTF-8 before any piece is
+    // encoded, so that none is left in the old encoding.
+    for (const QString* text : {&value, static_cast<const QString*>(&k), static_cast<const QString*>(&sec)})
+        encodeText(*text);
     QByteArray v = encodeText(value);
     const QByteArray keyText = encodeText(k);
     // Line breaks in what is written make lines a reader splits otherwise;
@@ -317,8 +322,9 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
         if (!firstSection_.contains(folded))
             firstSection_.insert(folded, int(blocks_.size()) - 1);
     } else if (Block& s = blocks_[*it]; s.keys.contains(fold(k))) {
+        // The key keeps its spelling, in the bytes it was written with.
         Line& line = s.lines[s.keys.value(fold(k))];
-        line = makeLine(encodeText(line.name) + "=" + v);
+        line = makeLine(trimBlanks(QByteArrayView(line.raw).first(line.raw.indexOf('='))) + "=" + v);
     } else {
         // After the section's last key, before its trailing comments and
         // blank lines: no key of the block moves.

@@ -188,6 +188,13 @@ DecodedText decodeUtf8(QByteArrayView bytes) {
             appendUtf8(d.utf8, kEscapeBase + *p);
             ++d.unmappedBytes;
             ++p;
+        } else if (cp >= kEscapeBase && cp <= kEscapeBase + 0xFF) {
+            // A real character that looks like an escape: escaped byte by
+            // byte, or the encoder would write it back as one byte.
+            for (int i = 0; i < n; ++i)
+                appendUtf8(d.utf8, kEscapeBase + p[i]);
+            d.unmappedBytes += n;
+            p += n;
         } else {
             d.utf8.append(reinterpret_cast<const char*>(p), n);
             p += n;

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void manyKeysAfterAnErase();
     void cp932FileStaysCp932();
     void cp932FileMovesToUtf8ForUnrepresentableValue();
+    void cp932PiecesOfOneWriteShareTheEncoding();
     void utf8BomIsUnderstoodAndKept();
     void fileMissingCreatesNothing();
     void fileInMissingFolderFails();
@@ -505,6 +506,22 @@ void TestIniFile::cp932FileMovesToUtf8ForUnrepresentableValue() {
     QCOMPARE(doc.Encoding(), TextEncoding::Utf8);
     QCOMPARE(doc.Bytes(), QByteArray("[S]\r\nA=日\r\nB=😀\r\n"));
     QCOMPARE(IniDocument(doc.Bytes()).ReadString("S", "A", ""), QString("日"));
+}
+
+void TestIniFile::cp932PiecesOfOneWriteShareTheEncoding() {
+    // The value fits code page 932, the key or section does not: the file
+    // moves to UTF-8 and the value must not stay in code page 932 bytes.
+    IniDocument doc("[S]\r\nA=\x93\xfa\r\n");
+    doc.WriteString("S", "K😀", "年");
+    doc.WriteString("T😀", "K", "月");
+    const IniDocument again(doc.Bytes());
+    QCOMPARE(again.ReadString("S", "K😀", ""), QString("年"));
+    QCOMPARE(again.ReadString("T😀", "K", ""), QString("月"));
+    QCOMPARE(again.ReadString("S", "A", ""), QString("日"));
+    // An existing key of a code page 932 file keeps its name when the file moves.
+    IniDocument old(" \x83\x4c\x81\x5b = 1\r\n[X]\r\n\x83\x4c\x81\x5b = 1\r\n");
+    old.WriteString("X", "キー", "😀");
+    QCOMPARE(old.Bytes(), QByteArray(" キー = 1\r\n[X]\r\nキー=😀\r\n"));
 }
 
 void TestIniFile::utf8BomIsUnderstoodAndKept() {

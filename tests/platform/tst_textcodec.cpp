@@ -18,6 +18,7 @@ private Q_SLOTS:
     void duplicateCodesComeBackInOrder();
     void editedDuplicatesUseTheirLastCode();
     void invalidUtf8RoundTrips();
+    void escapeLookalikeWithBadBytesRoundTrips();
     void unrepresentableCharacterIsReported();
     void bomIsKept();
 };
@@ -132,6 +133,17 @@ void TestTextCodec::invalidUtf8RoundTrips() {
     QCOMPARE(d.unmappedBytes, 4);
     QVERIFY(TextCodec::isValidUtf8(d.utf8));
     QCOMPARE(TextCodec::encode(d.utf8, TextEncoding::Utf8, false, true).bytes, bytes);
+}
+
+void TestTextCodec::escapeLookalikeWithBadBytesRoundTrips() {
+    // A real U+10FFFF next to a byte that is no UTF-8: both come back.
+    const QByteArray bytes = "<meta charset=utf-8>\xf4\x8f\xbf\xbf a \xff";
+    DecodedText d = TextCodec::decodeDocument(bytes);
+    QCOMPARE(d.encoding, TextEncoding::Utf8);
+    QCOMPARE(d.unmappedBytes, 5);
+    QCOMPARE(TextCodec::encode(d.utf8, d.encoding, d.bom, true).bytes, bytes);
+    // Alone, in a valid file, it is an ordinary character.
+    QCOMPARE(TextCodec::decodeDocument("\xf4\x8f\xbf\xbf").unmappedBytes, 0);
 }
 
 void TestTextCodec::unrepresentableCharacterIsReported() {
