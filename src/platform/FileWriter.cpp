@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -89,8 +91,12 @@ Atomic writeByRename(const std::string& target, const struct stat* existing, con
     const std::string folder = folderOf(target);
     std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     name.resize(std::min<size_t>(name.size(), 200)); // room for the suffix within a name's limit
-    std::string temp = folder + "/." + name + ".larkspur-XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    // One fixed name per file: what a killed save left there is replaced
+    // by the next save instead of piling up. Never opened through a link.
+    const std::string temp = folder + "/." + name + ".larkspur-new";
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0)
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno;
         return Atomic::NotPossible; // the folder cannot take a new file
@@ -144,19 +150,109 @@ Atomic writeByRename(const std::string& target, const struct stat* existing, con
     return Atomic::Done;
 }
 
+std::string baseName(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the old contents of `target` wait while it is overwritten in place:
+// beside it, or, in a folder the user cannot write, in the user's cache
+// folder under the file's whole path.
+std::string keptCopyBeside(const std::string& target) {
+    std::string name = baseName(target);
+    name.resize(std::min<size_t>(name.size(), 200));
+    return folderOf(target) + "/." + name + ".larkspur-old";
+}
+
+std::string keptCopyInCache(const std::string& target) {
+    std::string cache;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
+        cache = xdg;
+    else if (const char* home = std::getenv("HOME"); home && home[0])
+        cache = std::string(home) + "/.cache";
+    else
+        return {};
+    std::string flat;
+    for (char c : target)
+        flat += c == '/' ? '%' : c;
+    if (flat.size() > 240)
+        flat = flat.substr(flat.size() - 240);
+    return cache + "/larkspur/kept/" + flat + ".larkspur-old";
+}
+
+bool makeFolders(const std::string& folder) {
+    for (std::string::size_type at = 1; at != std::string::npos;) {
+        at = folder.find('/', at + 1);
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+// Copies the file's contents to `copy`, whole or not at all: the copy is
+// written under another name and renamed once complete.
+bool writeKeptCopy(int from, off_t size, const std::string& copy) {
+    const std::string part = copy + ".part";
+    int to = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (to < 0)
+        return false;
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    off_t offset = 0;
+    bool ok = true;
+    while (ok && offset < size) {
+        const ssize_t n = pread(from, buffer.data(), size_t(buffer.size()), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = pwrite(to, buffer.constData(), size_t(n), offset) == n;
+        offset += n;
+    }
+    ok = ok && fsync(to) == 0;
+    ok = close(to) == 0 && ok;
+    if (!ok || rename(part.c_str(), copy.c_str()) != 0) {
+        unlink(part.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Overwrites the file itself: its identity (owner, links, access list)
 // stays. The space is reserved before the first byte changes, so a full disk
-// is found out while the old contents are still whole.
+// is found out while the old contents are still whole; and the old contents
+// are copied aside first, so that a save that is killed half-way leaves them
+// (the copy goes once the new contents are complete).
 FileWriteResult writeInPlace(const std::string& target, const QByteArray& bytes) {
-    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return failure(errno);
     struct stat st;
-    if (fstat(fd, &st) == 0 && bytes.size() > st.st_size) {
-        int reserved = posix_fallocate(fd, 0, off_t(bytes.size()));
-        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) {
+    const bool known = fstat(fd, &st) == 0;
+    std::string copy;
+    if (known && st.st_size > 0) {
+        copy = keptCopyBeside(target);
+        if (!writeKeptCopy(fd, st.st_size, copy)) {
+            copy = keptCopyInCache(target);
+            // Without a copy the save still goes ahead, as it always could.
+            if (copy.empty() || !makeFolders(folderOf(copy)) || !writeKeptCopy(fd, st.st_size, copy))
+                copy.clear();
+        }
+    }
+    // The space is reserved without changing the file's size, so the file
+    // is still the old one if the disk turns out to be full.
+    if (known && bytes.size() > st.st_size) {
+        if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
+            errno != ENOSYS && errno != EINVAL) {
+            const int error = errno;
             close(fd);
-            return failure(reserved);
+            if (!copy.empty())
+                unlink(copy.c_str());
+            return failure(error);
         }
     }
     if (!writeAll(fd, bytes) || ftruncate(fd, off_t(bytes.size())) != 0 || fsync(fd) != 0) {
@@ -166,6 +262,8 @@ FileWriteResult writeInPlace(const std::string& target, const QByteArray& bytes)
     }
     if (close(fd) != 0)
         return failure(errno);
+    if (!copy.empty())
+        unlink(copy.c_str());
     FileWriteResult r;
     r.ok = true;
     r.inPlace = true;
@@ -212,6 +310,19 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
             return failure(error);
     }
     return writeInPlace(target, bytes);
+}
+
+QString KeptCopyOf(const QString& path) {
+    std::string target = QFile::encodeName(path).toStdString();
+    int error = 0;
+    if (target.empty() || !resolveLinks(target, error))
+        return {};
+    for (const std::string& copy : {keptCopyBeside(target), keptCopyInCache(target)}) {
+        struct stat st;
+        if (!copy.empty() && stat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return QFile::decodeName(QByteArray::fromStdString(copy));
+    }
+    return {};
 }
 
 } // namespace larkspur

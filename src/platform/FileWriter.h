@@ -8,7 +8,7 @@
 // never the link). Where it would not (a hard-linked file, a file of another
 // owner, a folder the user cannot write) the file is overwritten in place,
 // its space reserved first, so that every file the user may write can be
-// saved.
+// saved; its old contents are kept in a copy until the new ones are complete.
 #pragma once
 
 #include <QByteArray>
@@ -25,5 +25,11 @@ struct FileWriteResult {
 // Replaces the contents of `path` (created when missing) by `bytes`. A file
 // that exists but may not be written is refused, never replaced.
 FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+// The copy of the old contents that an in-place save of `path` left behind
+// because it did not finish (killed, crashed, power lost); empty when there
+// is none. It lies beside the file (".<name>.larkspur-old") or in the user's
+// cache folder (larkspur/kept/).
+QString KeptCopyOf(const QString& path);
 
 } // namespace larkspur

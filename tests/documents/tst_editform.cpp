@@ -38,6 +38,7 @@ private Q_SLOTS:
     void documentsComeBackByteForByte();
     void undecodableBytesAreReportedAndKept();
     void characterOutsideCp932SavesAsUtf8();
+    void copyLeftByAHalfDoneSaveIsReported();
     void newLinesFollowTheDocument();
     void unrecordedEditKeepsDocumentModified();
     void settingsApplyToNewWindowsOnly();
@@ -254,6 +255,14 @@ void TestEditForm::characterOutsideCp932SavesAsUtf8() {
     QCOMPARE(ReadFileBytes(f->Path("s.html")), QByteArray("日本é😀"));
     QCOMPARE(f->ui.messages.size(), 1); // the user is told
     QCOMPARE(form->Encoding(), TextEncoding::Utf8);
+}
+
+void TestEditForm::copyLeftByAHalfDoneSaveIsReported() {
+    QVERIFY(WriteFileBytes(f->Path(".k.html.larkspur-old"), "<p>old</p>"));
+    open("k.html", "<p>half</p>");
+    QCOMPARE(f->ui.messages.size(), 1);
+    QVERIFY(f->ui.messages[0].text.contains(f->Path("k.html")));
+    QVERIFY(f->ui.messages[0].text.contains(f->Path(".k.html.larkspur-old")));
 }
 
 void TestEditForm::newLinesFollowTheDocument() {
