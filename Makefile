@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # make run opens a copy of the shipped sample page unless ARGS names other files.
 ARGS ?= $(BUILD_DIR)/sample.html
 
-.PHONY: all deps configure build run test bench fuzz clean format
+.PHONY: all deps configure build run test test-sanitized bench fuzz clean format
 
 all: build
 
@@ -29,6 +29,17 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite once more, built with AddressSanitizer and UndefinedBehavior-
+# Sanitizer; the first report of either stops the test that made it.
+SANITIZED_DIR ?= build-sanitized
+test-sanitized: deps
+	@cmake -S . -B $(SANITIZED_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DLARKSPUR_SANITIZE=address,undefined $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZED_DIR) -j $(JOBS)
+	@cd $(SANITIZED_DIR) && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_open
