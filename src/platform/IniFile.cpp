@@ -39,7 +39,19 @@ QString trimSpaces(const QString& s) {
     return s.mid(b, e - b);
 }
 
-QString fold(const QString& s) { return s.toCaseFolded(); }
+// Names compare without regard to case. Most names are ASCII, which is
+// folded here directly; Qt's full case folding is for the others.
+QString fold(const QString& s) {
+    QString out = s;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return s.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(u + 32);
+    }
+    return out;
+}
 
 int hexDigit(QChar c) {
     const char16_t u = c.unicode();
@@ -143,18 +155,37 @@ void IniDocument::classify(Line& line) const {
 
 void IniDocument::index(Block& block) const {
     block.keys.clear();
+    block.keyCount = 0;
     block.lastEntry = 0;
+    for (int i = 0; i < int(block.lines.size()); ++i) {
+        const Line& line = block.lines[i];
+        if (line.kind == Kind::Key)
+            ++block.keyCount;
+        if (line.kind == Kind::Key || line.kind == Kind::Other)
+            block.lastEntry = i;
+    }
+    if (block.keyCount <= kKeysScanned)
+        return;
+    block.keys.reserve(block.keyCount);
     for (int i = 0; i < int(block.lines.size()); ++i) {
         const Line& line = block.lines[i];
         if (line.kind == Kind::Key && !block.keys.contains(line.folded)) // the first of duplicate keys counts
             block.keys.insert(line.folded, i);
-        if (line.kind == Kind::Key || line.kind == Kind::Other)
-            block.lastEntry = i;
     }
+}
+
+int IniDocument::keyLine(const Block& block, const QString& folded) {
+    if (block.keyCount > kKeysScanned)
+        return block.keys.value(folded, -1);
+    for (int i = 0; i < int(block.lines.size()); ++i)
+        if (block.lines[i].kind == Kind::Key && block.lines[i].folded == folded)
+            return i;
+    return -1;
 }
 
 void IniDocument::reindex() {
     firstSection_.clear();
+    firstSection_.reserve(qsizetype(blocks_.size()));
     for (int b = 1; b < int(blocks_.size()); ++b) {
         index(blocks_[b]);
         const QString& folded = blocks_[b].lines.front().folded;
@@ -177,7 +208,7 @@ QByteArray IniDocument::rawValue(const Line& line) const {
 
 QString IniDocument::ReadString(const QString& section, const QString& key, const QString& def) const {
     const Block* s = findSection(fold(trimSpaces(section)));
-    int i = s ? s->keys.value(fold(trimSpaces(key)), -1) : -1;
+    int i = s ? keyLine(*s, fold(trimSpaces(key))) : -1;
     if (i < 0) {
         QString d = def;
         while (d.endsWith(u' '))
@@ -243,7 +274,7 @@ bool IniDocument::ReadBool(const QString& section, const QString& key, bool def)
 
 bool IniDocument::SectionExists(const QString& section) const {
     const Block* s = findSection(fold(trimSpaces(section)));
-    return s && !s->keys.isEmpty();
+    return s && s->keyCount > 0;
 }
 
 QStringList IniDocument::ReadSection(const QString& section) const {
@@ -321,9 +352,9 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
         const QString& folded = blocks_.back().lines.front().folded;
         if (!firstSection_.contains(folded))
             firstSection_.insert(folded, int(blocks_.size()) - 1);
-    } else if (Block& s = blocks_[*it]; s.keys.contains(fold(k))) {
+    } else if (Block& s = blocks_[*it]; keyLine(s, fold(k)) >= 0) {
         // The key keeps its spelling, in the bytes it was written with.
-        Line& line = s.lines[s.keys.value(fold(k))];
+        Line& line = s.lines[size_t(keyLine(s, fold(k)))];
         line = makeLine(trimBlanks(QByteArrayView(line.raw).first(line.raw.indexOf('='))) + "=" + v);
     } else {
         // After the section's last key, before its trailing comments and
@@ -332,12 +363,15 @@ void IniDocument::WriteString(const QString& section, const QString& key, const 
         if (s.lines[at - 1].eol.isEmpty())
             s.lines[at - 1].eol = kCrLf;
         Line line = makeLine(keyText + "=" + v);
-        if (line.kind == Kind::Key && !s.keys.contains(line.folded))
+        const bool key = line.kind == Kind::Key;
+        if (key && s.keyCount > kKeysScanned && !s.keys.contains(line.folded))
             s.keys.insert(line.folded, at);
-        if (line.kind == Kind::Key || line.kind == Kind::Other)
+        if (key || line.kind == Kind::Other)
             s.lastEntry = at;
         reread = reread || line.kind == Kind::Section;
         s.lines.insert(s.lines.begin() + at, std::move(line));
+        if (key && ++s.keyCount == kKeysScanned + 1)
+            index(s); // from now on the block keeps a table
     }
     if (reread || reencoded_) {
         reencoded_ = false;
@@ -377,7 +411,7 @@ void IniDocument::DeleteKey(const QString& section, const QString& key) {
     if (it == firstSection_.constEnd())
         return;
     Block& s = blocks_[*it];
-    int i = s.keys.value(fold(trimSpaces(key)), -1);
+    int i = keyLine(s, fold(trimSpaces(key)));
     if (i < 0)
         return;
     s.lines.erase(s.lines.begin() + i);
@@ -438,10 +472,18 @@ bool IniFile::SectionExists(const QString& s) const { return doc().SectionExists
 QStringList IniFile::ReadSection(const QString& s) const { return doc().ReadSection(s); }
 QStringList IniFile::ReadSections() const { return doc().ReadSections(); }
 
-QStringList IniFile::ReadList(const QString& section) const {
+QStringList IniFile::ReadList(const QString& section) const { return doc().ReadList(section); }
+
+QStringList IniDocument::ReadList(const QString& section) const {
     QStringList list;
-    for (int i = 0;; ++i) {
-        QString value = ReadString(section, QString::number(i), QString());
+    const Block* s = findSection(fold(trimSpaces(section)));
+    if (!s)
+        return list;
+    for (int n = 0;; ++n) {
+        const int i = keyLine(*s, QString::number(n));
+        if (i < 0)
+            break;
+        QString value = TextCodec::toQString(rawValue(s->lines[size_t(i)]), encoding_);
         if (value.isEmpty())
             break;
         list << value;

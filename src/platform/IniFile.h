@@ -39,6 +39,9 @@ public:
     bool SectionExists(const QString& section) const;
     QStringList ReadSection(const QString& section) const; // key names, duplicates included
     QStringList ReadSections() const;
+    // A numbered list: the values of keys "0", "1", ... of a section, ending
+    // at the first empty or missing value.
+    QStringList ReadList(const QString& section) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
@@ -68,9 +71,16 @@ private:
     // own block, so a save of many keys costs time linear in the file.
     struct Block {
         std::vector<Line> lines;
-        QHash<QString, int> keys; // folded key name -> line of its first occurrence
-        int lastEntry = 0;        // the last key or other line (or the header): new keys go after it
+        // Folded key name -> line of its first occurrence; kept only for
+        // blocks of many keys (most sections hold a few, which a scan finds
+        // faster than a table costs to build).
+        QHash<QString, int> keys;
+        int keyCount = 0;
+        int lastEntry = 0; // the last key or other line (or the header): new keys go after it
     };
+    static constexpr int kKeysScanned = 8;
+    // The line of the first key `folded` in the block, or -1.
+    static int keyLine(const Block& block, const QString& folded);
 
     void parse(const QByteArray& bytes);
     void classify(Line& line) const;

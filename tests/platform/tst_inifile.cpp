@@ -28,6 +28,7 @@ private Q_SLOTS:
     void manyKeysAfterAnErase();
     void cp932FileStaysCp932();
     void cp932FileMovesToUtf8ForUnrepresentableValue();
+    void sectionsGrowingPastTheScannedSize();
     void cp932PiecesOfOneWriteShareTheEncoding();
     void utf8BomIsUnderstoodAndKept();
     void fileMissingCreatesNothing();
@@ -506,6 +507,24 @@ void TestIniFile::cp932FileMovesToUtf8ForUnrepresentableValue() {
     QCOMPARE(doc.Encoding(), TextEncoding::Utf8);
     QCOMPARE(doc.Bytes(), QByteArray("[S]\r\nA=日\r\nB=😀\r\n"));
     QCOMPARE(IniDocument(doc.Bytes()).ReadString("S", "A", ""), QString("日"));
+}
+
+void TestIniFile::sectionsGrowingPastTheScannedSize() {
+    // Small sections are searched line by line, large ones through a table:
+    // the same answers on both sides of the change, duplicates included.
+    IniDocument doc("[S]\r\nk0=first\r\nK0=second\r\n");
+    for (int i = 1; i < 12; ++i) {
+        doc.WriteString("S", QStringLiteral("k%1").arg(i), QString::number(i));
+        QCOMPARE(doc.ReadString("s", "K0", ""), QString("first"));
+        QCOMPARE(doc.ReadString("S", QStringLiteral("k%1").arg(i), ""), QString::number(i));
+    }
+    doc.WriteString("S", "K5", "five");
+    doc.DeleteKey("S", "k7");
+    QCOMPARE(doc.ReadString("S", "k5", ""), QString("five"));
+    QCOMPARE(doc.ReadString("S", "k7", "gone"), QString("gone"));
+    QCOMPARE(doc.ReadSection("S").size(), 12);
+    IniDocument list("[L]\r\n0=a\r\n1=b\r\n2=\r\n3=d\r\n");
+    QCOMPARE(list.ReadList("l"), QStringList({"a", "b"}));
 }
 
 void TestIniFile::cp932PiecesOfOneWriteShareTheEncoding() {
