@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/Settings.h"
+#include "documents/DisplayBreaks.h"
 #include "documents/DocumentHost.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
@@ -25,6 +26,28 @@
 namespace larkspur {
 
 QPointer<TEditForm> EditForm;
+
+namespace {
+// The indicator that marks display breaks; it is never drawn.
+constexpr int kDisplayBreakIndicator = QsciScintillaBase::INDIC_CONTAINER + 1;
+
+// The editor control of a document: what it puts on the clipboard or drags
+// away carries no display break.
+class DocumentEditor : public QsciScintilla {
+public:
+    explicit DocumentEditor(TEditForm* form) : QsciScintilla(form), form_(form) {}
+
+protected:
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override {
+        if (!form_->HasDisplayBreaks())
+            return QsciScintilla::toMimeData(text, rectangular);
+        return QsciScintilla::toMimeData(DisplayBreaks::Remove(text, DisplayBreaks::Find(text)), rectangular);
+    }
+
+private:
+    TEditForm* form_;
+};
+} // namespace
 const QString TEditForm::kNoname = QStringLiteral("noname");
 
 namespace {
@@ -60,7 +83,7 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     setWindowTitle(kNoname);
     setWindowIcon(ActionIcon(QStringLiteral("FileNew1")));
     InsertMode = true;
-    Editor = new QsciScintilla(this);
+    Editor = new DocumentEditor(this);
     installPlainEditorAccessible();
     Editor->setObjectName(QStringLiteral("Editor"));
     setWidget(Editor);
@@ -143,11 +166,27 @@ void TEditForm::LoadFile(const QString& path) {
 
 void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
     using B = QsciScintillaBase;
+    // Lines of megabytes are shown cut at display breaks. The C++ lexer is
+    // the one that reads U+2028 as a line end; its styles all look alike
+    // here, so the text stays plain.
+    std::vector<qsizetype> breaks;
+    displayBreaks_ = DisplayBreaks::Needed(decoded.utf8);
+    if (displayBreaks_)
+        decoded.utf8 = DisplayBreaks::Insert(decoded.utf8, breaks);
+    send(B::SCI_SETLEXER, displayBreaks_ ? B::SCLEX_CPP : B::SCLEX_NULL);
+    send(B::SCI_SETLINEENDTYPESALLOWED, displayBreaks_ ? B::SC_LINE_END_TYPE_UNICODE : B::SC_LINE_END_TYPE_DEFAULT);
     const QByteArray& text = decoded.utf8;
     send(B::SCI_SETUNDOCOLLECTION, 0);
     send(B::SCI_CLEARALL);
     send(B::SCI_ALLOCATE, text.size() + 4096);
     Editor->SendScintilla(B::SCI_APPENDTEXT, uintptr_t(text.size()), text.constData());
+    if (displayBreaks_) {
+        send(B::SCI_INDICSETSTYLE, kDisplayBreakIndicator, B::INDIC_HIDDEN);
+        send(B::SCI_SETINDICATORCURRENT, kDisplayBreakIndicator);
+        send(B::SCI_SETINDICATORVALUE, 1);
+        for (qsizetype at : breaks)
+            send(B::SCI_INDICATORFILLRANGE, at, DisplayBreaks::kBreakBytes);
+    }
     send(B::SCI_SETUNDOCOLLECTION, 1);
     send(B::SCI_EMPTYUNDOBUFFER);
     send(B::SCI_SETSAVEPOINT);
@@ -186,6 +225,11 @@ void TEditForm::SaveFile(const QString& name) {
     using B = QsciScintillaBase;
     const char* data = static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
     QByteArrayView text(data, send(B::SCI_GETLENGTH));
+    QByteArray withoutBreaks;
+    if (displayBreaks_) {
+        withoutBreaks = TextBytes(0, long(text.size()));
+        text = withoutBreaks;
+    }
     EncodedText encoded = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_);
     bool switchedToUtf8 = false;
     if (!encoded.complete) {
@@ -241,9 +285,7 @@ void TEditForm::ReplaceSelectionPieces(const std::function<QString(const QString
     long caret = -1;
     send(B::SCI_SETUNDOCOLLECTION, 0);
     for (const Piece& p : pieces) {
-        const char* old = static_cast<const char*>(
-            reinterpret_cast<void*>(Editor->SendScintilla(B::SCI_GETRANGEPOINTER, p.start, p.end - p.start)));
-        QByteArray utf8 = change(QString::fromUtf8(old, p.end - p.start)).toUtf8();
+        QByteArray utf8 = change(QString::fromUtf8(TextBytes(p.start, p.end))).toUtf8();
         send(B::SCI_SETTARGETRANGE, p.start, p.end);
         Editor->SendScintilla(B::SCI_REPLACETARGET, uintptr_t(utf8.size()), utf8.constData());
         const long delta = long(utf8.size()) - (p.end - p.start);
@@ -287,9 +329,24 @@ QString TEditForm::SelectedText() const {
     long end = send(B::SCI_GETSELECTIONEND);
     if (end <= start)
         return {};
-    const char* p = static_cast<const char*>(
-        reinterpret_cast<void*>(Editor->SendScintilla(B::SCI_GETRANGEPOINTER, start, end - start)));
-    return QString::fromUtf8(p, end - start);
+    return QString::fromUtf8(TextBytes(start, end));
+}
+
+QByteArray TEditForm::TextBytes(long start, long end) const {
+    using B = QsciScintillaBase;
+    if (end <= start)
+        return {};
+    const QByteArrayView bytes(static_cast<const char*>(reinterpret_cast<void*>(
+                                   Editor->SendScintilla(B::SCI_GETRANGEPOINTER, start, end - start))),
+                               end - start);
+    if (!displayBreaks_)
+        return bytes.toByteArray();
+    // Only the marked breaks: a U+2028 typed or pasted since is text.
+    std::vector<qsizetype> marked = DisplayBreaks::Find(bytes);
+    std::erase_if(marked, [&](qsizetype at) {
+        return send(B::SCI_INDICATORVALUEAT, kDisplayBreakIndicator, start + long(at)) == 0;
+    });
+    return DisplayBreaks::Remove(bytes, marked);
 }
 
 QString TEditForm::LineEnd() const {
@@ -303,8 +360,7 @@ QString TEditForm::LineEnd() const {
 
 QString TEditForm::Text() const {
     using B = QsciScintillaBase;
-    const char* data = static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
-    return QString::fromUtf8(data, send(B::SCI_GETLENGTH));
+    return QString::fromUtf8(TextBytes(0, send(B::SCI_GETLENGTH)));
 }
 
 bool TEditForm::FormCloseQuery() {

@@ -72,6 +72,12 @@ public:
     QString Text() const;
 
     TextEncoding Encoding() const { return encoding_; }
+    // Whether the document's long lines are shown cut at display breaks
+    // (documents/DisplayBreaks.h), which the file never gets.
+    bool HasDisplayBreaks() const { return displayBreaks_; }
+    // The UTF-8 bytes [start, end) of the document as the file has them:
+    // without display breaks.
+    QByteArray TextBytes(long start, long end) const;
 
     // Closes without asking (the main window has already asked).
     void CloseWithoutQuery();
@@ -91,6 +97,7 @@ private:
     TextEncoding encoding_ = TextEncoding::Utf8;
     bool bom_ = false;
     bool escapes_ = false;
+    bool displayBreaks_ = false;
     Cp932Origins origins_;
 };
 

@@ -1,0 +1,177 @@
+// Display breaks of very long lines: where they are cut, and that no text
+// leaving the editor (save, copy, palettes) ever carries one.
+#include "documents/DisplayBreaks.h"
+#include "documents/EditForm.h"
+#include "support/TestEnv.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <Qsci/qsciscintilla.h>
+#include <QtTest>
+
+using namespace larkspur;
+using B = QsciScintillaBase;
+
+namespace {
+const QByteArray kSep = "\xE2\x80\xA8";
+
+// Minified markup of about `bytes` bytes on one line, Japanese text included.
+QByteArray minified(qsizetype bytes) {
+    QByteArray out = "<ul>";
+    for (int i = 0; out.size() < bytes; ++i)
+        out += "<li><a href=\"p" + QByteArray::number(i) + ".html\">ページ" + QByteArray::number(i) + "</a></li>";
+    return out + "</ul>";
+}
+} // namespace
+
+class TestDisplayBreaks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void needed_data();
+    void needed();
+    void cutPoints();
+    void insertThenRemoveGivesTheText_data();
+    void insertThenRemoveGivesTheText();
+    void savedFileHasNoBreak();
+    void copiedAndWrappedTextHasNoBreak();
+    void typedLineSeparatorIsKept();
+
+private:
+    TEditForm* open(const QByteArray& bytes);
+    FrameFixture* f = nullptr;
+};
+
+void TestDisplayBreaks::init() {
+    f = new FrameFixture;
+    f->Start();
+}
+
+void TestDisplayBreaks::cleanup() {
+    QVERIFY(f->ui.unexpected.isEmpty());
+    delete f;
+}
+
+TEditForm* TestDisplayBreaks::open(const QByteArray& bytes) {
+    if (!WriteFileBytes(f->Path("min.html"), bytes))
+        return nullptr;
+    TEditForm* form = f->frame->NewEditForm();
+    form->LoadFile(f->Path("min.html"));
+    return form;
+}
+
+void TestDisplayBreaks::needed_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("needed");
+    QTest::newRow("short lines") << QByteArray("<p>a</p>\r\n").repeated(2000) << false;
+    QTest::newRow("one long line") << minified(5000) << true;
+    QTest::newRow("a long line among short ones") << "<p>\r\n" + minified(5000) + "\n<p>" << true;
+    QTest::newRow("exactly the limit") << QByteArray(DisplayBreaks::kLongLine, 'x') << false;
+    QTest::newRow("U+2028 in the file") << minified(5000) + kSep << false;
+    QTest::newRow("U+2029 in the file") << minified(5000) + "\xE2\x80\xA9" << false;
+    QTest::newRow("U+0085 in the file") << minified(5000) + "\xC2\x85" << false;
+}
+
+void TestDisplayBreaks::needed() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, needed);
+    QCOMPARE(DisplayBreaks::Needed(text), needed);
+}
+
+void TestDisplayBreaks::cutPoints() {
+    // After a '>' once a display line has kPiece bytes.
+    std::vector<qsizetype> at;
+    const QByteArray text = minified(20000);
+    const QByteArray cut = DisplayBreaks::Insert(text, at);
+    QVERIFY(at.size() >= 15);
+    for (qsizetype offset : at) {
+        QCOMPARE(cut.mid(offset, 3), kSep);
+        QVERIFY(cut[offset - 1] == '>');
+    }
+    // No cut point at all: at kLongLine bytes, never inside a character.
+    const QByteArray japanese = QByteArray("日本語").repeated(3000); // 3 bytes each, no cut character
+    const QByteArray cutJapanese = DisplayBreaks::Insert(japanese, at);
+    QVERIFY(!at.empty());
+    QVERIFY(QString::fromUtf8(cutJapanese).toUtf8() == cutJapanese); // still valid UTF-8
+    QVERIFY(at.front() <= DisplayBreaks::kLongLine + 3);
+    // Line ends and short lines stay as they are.
+    const QByteArray lines = "a\r\nb\rc\n";
+    QCOMPARE(DisplayBreaks::Insert(lines, at), lines);
+    QVERIFY(at.empty());
+}
+
+void TestDisplayBreaks::insertThenRemoveGivesTheText_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("minified") << minified(100000);
+    QTest::newRow("long lines with CR LF") << (minified(9000) + "\r\n").repeated(3);
+    QTest::newRow("ends on a cut character") << QByteArray(9000, 'x') + ">";
+    QTest::newRow("blanks only") << QByteArray(20000, ' ');
+}
+
+void TestDisplayBreaks::insertThenRemoveGivesTheText() {
+    QFETCH(QByteArray, text);
+    std::vector<qsizetype> at;
+    const QByteArray cut = DisplayBreaks::Insert(text, at);
+    QVERIFY(cut.size() == text.size() + qsizetype(at.size()) * 3);
+    QCOMPARE(DisplayBreaks::Find(cut), at);
+    QCOMPARE(DisplayBreaks::Remove(cut, at), text);
+}
+
+void TestDisplayBreaks::savedFileHasNoBreak() {
+    const QByteArray bytes = minified(300000);
+    TEditForm* form = open(bytes);
+    QVERIFY(form->HasDisplayBreaks());
+    QVERIFY(form->Editor->SendScintilla(B::SCI_GETLINECOUNT) > 100); // shown as many lines
+    QVERIFY(!form->Modified());
+    QCOMPARE(form->Text().toUtf8(), bytes);
+    // Typing at the end and saving: the file is the text plus what was typed.
+    form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
+    QTest::keyClicks(form->Editor, "<p>");
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("min.html")), bytes + "<p>");
+    // A file in code page 932 comes back in code page 932.
+    const QByteArray sjis = QByteArray("<b>\x83\x79\x81\x5b\x83\x57</b>").repeated(1000);
+    TEditForm* other = open(sjis);
+    QVERIFY(other->HasDisplayBreaks());
+    other->SaveFile(other->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("min.html")), sjis);
+    // Short lines: no breaks, as before.
+    QVERIFY(!open("<p>short</p>\r\n")->HasDisplayBreaks());
+}
+
+void TestDisplayBreaks::copiedAndWrappedTextHasNoBreak() {
+    const QByteArray bytes = minified(20000);
+    TEditForm* form = open(bytes);
+    QVERIFY(form->HasDisplayBreaks());
+    // A selection over several display lines, from character to character.
+    const long from = form->Editor->SendScintilla(B::SCI_POSITIONAFTER, 499);
+    const long to = form->Editor->SendScintilla(B::SCI_POSITIONAFTER, 4999);
+    form->Editor->SendScintilla(B::SCI_SETSEL, from, to);
+    QVERIFY(!form->SelectedText().contains(QChar(0x2028)));
+    form->Editor->copy();
+    QVERIFY(!QGuiApplication::clipboard()->text().contains(QChar(0x2028)));
+    QVERIFY(bytes.contains(QGuiApplication::clipboard()->text().toUtf8()));
+    // Wrapped in a tag pair through the insertion core: the file gets the
+    // tags around the text and no break.
+    f->frame->SetTagPair("<div>", "</div>");
+    f->frame->WrapSelection();
+    form->SaveFile(form->windowTitle());
+    const QByteArray saved = ReadFileBytes(f->Path("min.html"));
+    QVERIFY(!saved.contains(kSep));
+    QCOMPARE(saved.size(), bytes.size() + 11);
+    QVERIFY(saved.contains("<div>") && saved.contains("</div>"));
+}
+
+void TestDisplayBreaks::typedLineSeparatorIsKept() {
+    const QByteArray bytes = minified(20000);
+    TEditForm* form = open(bytes);
+    form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
+    form->ReplaceSelection(QString(QChar(0x2028)));
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("min.html")), bytes + kSep);
+}
+
+QTEST_MAIN(TestDisplayBreaks)
+#include "tst_displaybreaks.moc"
