@@ -91,6 +91,13 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     setupEditor();
     Editor->installEventFilter(this);
     Editor->viewport()->installEventFilter(this);
+    // Undo and redo give text back without its marks: a display break that
+    // comes back so is marked again.
+    connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
+        using B = QsciScintillaBase;
+        if (displayBreaks_ && (type & B::SC_MOD_INSERTTEXT) && (type & (B::SC_PERFORMED_UNDO | B::SC_PERFORMED_REDO)))
+            markDisplayBreaks(position, position + length);
+    });
     LeaveCloseKeyToFrame(this);
     ShowInsertMode();
     ShowCaretPos();
@@ -187,6 +194,8 @@ void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
         for (qsizetype at : breaks)
             send(B::SCI_INDICATORFILLRANGE, at, DisplayBreaks::kBreakBytes);
     }
+    send(B::SCI_SETMODEVENTMASK, B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE |
+                                     (displayBreaks_ ? B::SC_PERFORMED_UNDO | B::SC_PERFORMED_REDO : 0));
     send(B::SCI_SETUNDOCOLLECTION, 1);
     send(B::SCI_EMPTYUNDOBUFFER);
     send(B::SCI_SETSAVEPOINT);
@@ -330,6 +339,20 @@ QString TEditForm::SelectedText() const {
     if (end <= start)
         return {};
     return QString::fromUtf8(TextBytes(start, end));
+}
+
+void TEditForm::markDisplayBreaks(long start, long end) {
+    using B = QsciScintillaBase;
+    const QByteArrayView bytes(static_cast<const char*>(reinterpret_cast<void*>(
+                                   Editor->SendScintilla(B::SCI_GETRANGEPOINTER, start, end - start))),
+                               end - start);
+    const std::vector<qsizetype> found = DisplayBreaks::Find(bytes);
+    if (found.empty())
+        return;
+    send(B::SCI_SETINDICATORCURRENT, kDisplayBreakIndicator);
+    send(B::SCI_SETINDICATORVALUE, 1);
+    for (qsizetype at : found)
+        send(B::SCI_INDICATORFILLRANGE, start + long(at), DisplayBreaks::kBreakBytes);
 }
 
 QByteArray TEditForm::TextBytes(long start, long end) const {

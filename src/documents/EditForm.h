@@ -89,6 +89,8 @@ protected:
 private:
     void FormClose();
     void setupEditor();
+    // Marks every U+2028 in [start, end) as a display break.
+    void markDisplayBreaks(long start, long end);
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 
     DocumentHost& host_;

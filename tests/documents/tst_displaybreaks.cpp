@@ -38,6 +38,7 @@ private Q_SLOTS:
     void savedFileHasNoBreak();
     void copiedAndWrappedTextHasNoBreak();
     void typedLineSeparatorIsKept();
+    void undoneDeletionOfABreakIsStillABreak();
 
 private:
     TEditForm* open(const QByteArray& bytes);
@@ -171,6 +172,24 @@ void TestDisplayBreaks::typedLineSeparatorIsKept() {
     form->ReplaceSelection(QString(QChar(0x2028)));
     form->SaveFile(form->windowTitle());
     QCOMPARE(ReadFileBytes(f->Path("min.html")), bytes + kSep);
+}
+
+void TestDisplayBreaks::undoneDeletionOfABreakIsStillABreak() {
+    const QByteArray bytes = minified(20000);
+    TEditForm* form = open(bytes);
+    // Backspace at the start of the second display line joins it to the
+    // first; undo and redo bring the break back and take it away again.
+    const long second = form->Editor->SendScintilla(B::SCI_POSITIONFROMLINE, 1);
+    form->Editor->SendScintilla(B::SCI_GOTOPOS, second);
+    QTest::keyClick(form->Editor, Qt::Key_Backspace);
+    QCOMPARE(form->Text().toUtf8(), bytes);
+    form->Editor->SendScintilla(B::SCI_UNDO);
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("min.html")), bytes);
+    form->Editor->SendScintilla(B::SCI_REDO);
+    form->Editor->SendScintilla(B::SCI_UNDO);
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("min.html")), bytes);
 }
 
 QTEST_MAIN(TestDisplayBreaks)
