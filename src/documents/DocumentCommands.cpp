@@ -5,6 +5,7 @@
 #include "documents/EditForm.h"
 #include "documents/FileRules.h"
 #include "platform/AppError.h"
+#include "platform/FileReader.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
@@ -151,12 +152,12 @@ void DocumentCommands::FileInsertFile1Execute() {
     auto chosen = runOpenDialog();
     if (!chosen || !FileExists(chosen->fileName) || !form)
         return;
-    QFile file(chosen->fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    FileReadResult read = ReadWholeFile(chosen->fileName, qint64(1) << 30);
+    if (read.status == ReadStatus::TooLarge)
+        throw AppError(QStringLiteral("ファイル %1 は大きすぎて開けません（1 GB まで）").arg(chosen->fileName));
+    if (read.status != ReadStatus::Ok)
         throw AppError(QStringLiteral("ファイル %1 は開けません").arg(chosen->fileName));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("ファイル %1 は開けません").arg(chosen->fileName));
+    QByteArray bytes = std::move(read.bytes);
     // Only text up to a NUL counts; bytes that are no character would turn
     // into garbage in the document, so such a file is refused.
     qsizetype nul = bytes.indexOf('\0');

@@ -6,6 +6,7 @@
 #include "documents/DocumentHost.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
+#include "platform/FileReader.h"
 #include "platform/FileWriter.h"
 #include "platform/Fonts.h"
 #include "platform/Mnemonics.h"
@@ -147,16 +148,12 @@ void TEditForm::setupEditor() {
 }
 
 DecodedText TEditForm::ReadDocumentFile(const QString& path) {
-    const QString cannotOpen = QStringLiteral("ファイル %1 は開けません").arg(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(cannotOpen);
-    if (file.size() > kMaxDocumentBytes)
+    FileReadResult read = ReadWholeFile(path, kMaxDocumentBytes);
+    if (read.status == ReadStatus::TooLarge)
         throw AppError(QStringLiteral("ファイル %1 は大きすぎて開けません（1 GB まで）").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(cannotOpen);
-    return TextCodec::decodeDocument(std::move(bytes));
+    if (read.status != ReadStatus::Ok)
+        throw AppError(QStringLiteral("ファイル %1 は開けません").arg(path));
+    return TextCodec::decodeDocument(std::move(read.bytes));
 }
 
 void TEditForm::LoadFile(const QString& path) {

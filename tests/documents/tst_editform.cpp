@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace larkspur;
 using B = QsciScintillaBase;
@@ -200,12 +201,15 @@ void TestEditForm::saveFailureKeepsTheOldFile() {
 
 void TestEditForm::loadFailureKeepsNoname() {
     TEditForm* form = f->frame->NewEditForm();
-    const QString gone = f->Path("vanished.html");
-    try {
-        form->LoadFile(gone);
-        QFAIL("no error");
-    } catch (const AppError& e) {
-        QCOMPARE(e.Message(), "ファイル " + gone + " は開けません");
+    // Missing, a folder, or a named pipe (reading one would wait forever).
+    QVERIFY(::mkfifo(QFile::encodeName(f->Path("pipe.html")).constData(), 0600) == 0);
+    for (const QString& bad : {f->Path("vanished.html"), f->dir.path(), f->Path("pipe.html")}) {
+        try {
+            form->LoadFile(bad);
+            QFAIL("no error");
+        } catch (const AppError& e) {
+            QCOMPARE(e.Message(), "ファイル " + bad + " は開けません");
+        }
     }
     QCOMPARE(form->windowTitle(), QString("noname"));
     QCOMPARE(f->frame->CurrentFile, QString("noname"));

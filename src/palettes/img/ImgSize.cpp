@@ -2,6 +2,7 @@
 
 #include "palettes/img/ImageSize.h"
 #include "platform/AppError.h"
+#include "platform/FileReader.h"
 
 #include <QFile>
 
@@ -26,12 +27,10 @@ void ImgSize::ReadSize(const QString& fileName) {
     const ImageFormat format = ImageFormatOf(fileName);
     if (format == ImageFormat::None)
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileReadResult read = ReadFileStart(fileName, readLimit(format));
+    if (read.status != ReadStatus::Ok)
         throw AppError(QStringLiteral("ファイル %1 は開けません").arg(fileName));
-    const QByteArray bytes = file.read(readLimit(format));
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("ファイル %1 は開けません").arg(fileName));
+    const QByteArray& bytes = read.bytes;
     PixelSize size;
     switch (format) {
     case ImageFormat::Gif: size = GifSize(bytes); break;

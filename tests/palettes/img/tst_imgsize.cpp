@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -300,7 +301,9 @@ void TestImgSize::hugeAndHostileFilesAreCheap() {
 }
 
 void TestImgSize::fileThatCannotBeReadReportsIt() {
-    for (const QString name : {"gone.gif", "gone.jpg", "gone.svg"}) {
+    // Missing, or a named pipe (reading one would wait for a writer forever).
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.png")).constData(), 0600) == 0);
+    for (const QString name : {"gone.gif", "gone.jpg", "gone.svg", "pipe.png"}) {
         ImgSize reader;
         const QString path = dir.filePath(name);
         try {
