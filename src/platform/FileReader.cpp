@@ -31,11 +31,17 @@ FileReadResult read(const QString& path, qint64 maxBytes, bool whole) {
         r.status = ReadStatus::TooLarge;
         return r;
     }
-    const qint64 want = std::min<qint64>(st.st_size, maxBytes);
-    r.bytes.resize(qsizetype(want));
+    // Up to the end of the file, not to its stated size: files of /proc
+    // and of some network file systems say 0 and hold more.
+    r.bytes.resize(qsizetype(std::min<qint64>(std::max<qint64>(st.st_size + 1, 4096), maxBytes + 1)));
     qint64 got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(want - got));
+    for (;;) {
+        if (got == r.bytes.size()) {
+            if (got > maxBytes)
+                break;
+            r.bytes.resize(qsizetype(std::min<qint64>(got * 2, maxBytes + 1)));
+        }
+        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -44,8 +50,17 @@ FileReadResult read(const QString& path, qint64 maxBytes, bool whole) {
             return r;
         }
         if (n == 0)
-            break; // the file became shorter meanwhile
+            break;
         got += n;
+    }
+    if (got > maxBytes) {
+        if (whole) {
+            ::close(fd);
+            r.bytes.clear();
+            r.status = ReadStatus::TooLarge;
+            return r;
+        }
+        got = maxBytes;
     }
     ::close(fd);
     r.bytes.truncate(qsizetype(got));
