@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "documents/DisplayBreaks.h"
 #include "documents/DocumentHost.h"
+#include "documents/FileRules.h"
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/FileReader.h"
@@ -236,15 +237,16 @@ void TEditForm::SaveFile(const QString& name) {
         withoutBreaks = TextBytes(0, long(text.size()));
         text = withoutBreaks;
     }
-    EncodedText encoded = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_);
+    // A character that code page 932 cannot hold: an HTML page writes it as
+    // a character reference and stays in the encoding its <meta> names;
+    // any other file is written as UTF-8 rather than lose it.
+    const QString fileName = windowTitle();
+    EncodedText encoded = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_, IsHtmlFile(fileName));
     bool switchedToUtf8 = false;
     if (!encoded.complete) {
-        // A character that code page 932 cannot hold: write UTF-8 rather
-        // than lose it.
         encoded = TextCodec::encode(text, TextEncoding::Utf8, false, escapes_);
         switchedToUtf8 = true;
     }
-    const QString fileName = windowTitle();
     if (!WriteWholeFile(fileName, encoded.bytes).ok)
         throw AppError(QStringLiteral("ファイル %1 を作成できません").arg(fileName));
     if (switchedToUtf8) {

@@ -24,6 +24,11 @@ QString ApplyExtensionRule(const QString& name, int filterIndex, bool extHtml, b
     return name;
 }
 
+bool IsHtmlFile(const QString& name) {
+    const QString ext = ExtractFileExt(name).toLower();
+    return ext == u".htm" || ext == u".html" || ext == u".xhtml" || ext == u".shtml";
+}
+
 QString OverwriteQuestion(const QString& name) {
     return name + QStringLiteral(" ファイルは既に存在します。\n上書きしますか?");
 }

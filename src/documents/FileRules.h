@@ -17,6 +17,9 @@ QStringList SaveDialogFilters();
 // stays as typed.
 QString ApplyExtensionRule(const QString& name, int filterIndex, bool extHtml, bool extHtm);
 
+// Whether a file name is an HTML page's (.htm, .html, .xhtml, .shtml, any case).
+bool IsHtmlFile(const QString& name);
+
 // The question of Save As when the final name exists.
 QString OverwriteQuestion(const QString& name);
 

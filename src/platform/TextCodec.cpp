@@ -326,7 +326,8 @@ DecodedText decodeDocument(QByteArray bytes) {
     return decode(bytes, encoding);
 }
 
-EncodedText encode(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes, const Cp932Origins* origins) {
+EncodedText encode(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes, const Cp932Origins* origins,
+                   bool htmlReferences) {
     EncodedText e;
     if (encoding == TextEncoding::Utf8 && !escapes) {
         if (bom)
@@ -373,6 +374,11 @@ EncodedText encode(QByteArrayView utf8, TextEncoding encoding, bool bom, bool es
             }
         }
         if (code == 0 && cp != 0) {
+            if (htmlReferences) {
+                e.bytes.append("&#x").append(QByteArray::number(uint(cp), 16).toUpper()).append(';');
+                p += n;
+                continue;
+            }
             e.complete = false;
             return e;
         }

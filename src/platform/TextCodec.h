@@ -64,9 +64,12 @@ DecodedText decode(QByteArrayView bytes, TextEncoding encoding);
 DecodedText decodeDocument(QByteArray bytes);
 
 // Encodes UTF-8 text. `escapes` turns escape characters back into their
-// bytes; `origins` gives ambiguous characters their recorded codes.
+// bytes; `origins` gives ambiguous characters their recorded codes. With
+// `htmlReferences`, a character code page 932 cannot hold is written as an
+// HTML hexadecimal character reference in upper case ("&#xE9;"), so that an
+// HTML page keeps the encoding its <meta> names.
 EncodedText encode(QByteArrayView utf8, TextEncoding encoding, bool bom = false, bool escapes = false,
-                   const Cp932Origins* origins = nullptr);
+                   const Cp932Origins* origins = nullptr, bool htmlReferences = false);
 
 // Convenience for short strings (INI values and names).
 QString toQString(QByteArrayView bytes, TextEncoding encoding);

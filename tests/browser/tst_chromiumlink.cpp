@@ -64,6 +64,7 @@ private Q_SLOTS:
     void cleanup();
 
     void openEditBackAndReload();
+    void shiftJisPageKeepsItsEncoding();
 };
 
 void TestChromiumLink::initTestCase() {
@@ -139,6 +140,22 @@ void TestChromiumLink::openEditBackAndReload() {
     run("FileSave1");
     QTRY_VERIFY_WITH_TIMEOUT(pages().value(0).value("title").toString() == "三番", 10000);
     QCOMPARE(tabsShowing(page), 1);
+}
+
+void TestChromiumLink::shiftJisPageKeepsItsEncoding() {
+    // A Shift_JIS page gains characters Shift_JIS cannot hold: saved as
+    // character references, the browser still reads the page right.
+    const QString page = f->Path("sjis.html");
+    QVERIFY(WriteFileBytes(page, "<meta charset=\"Shift_JIS\"><title>\x93\xfa\x96\x7b</title><p>x</p>"));
+    f->ui.AnswerFile(page);
+    run("FileOpen1");
+    run("BrowserIEOpen");
+    QTRY_VERIFY_WITH_TIMEOUT(pages().value(0).value("title").toString() == "日本", 10000);
+    EditForm->Editor->setText("<meta charset=\"Shift_JIS\"><title>日本é😀</title><p>x</p>");
+    run("FileSave1");
+    QCOMPARE(ReadFileBytes(page),
+             QByteArray("<meta charset=\"Shift_JIS\"><title>\x93\xfa\x96\x7b&#xE9;&#x1F600;</title><p>x</p>"));
+    QTRY_VERIFY_WITH_TIMEOUT(pages().value(0).value("title").toString() == "日本é😀", 10000);
 }
 
 QTEST_MAIN(TestChromiumLink)

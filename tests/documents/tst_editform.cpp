@@ -39,6 +39,7 @@ private Q_SLOTS:
     void documentsComeBackByteForByte();
     void undecodableBytesAreReportedAndKept();
     void characterOutsideCp932SavesAsUtf8();
+    void htmlPageKeepsCp932WithReferences();
     void copyLeftByAHalfDoneSaveIsReported();
     void newLinesFollowTheDocument();
     void unrecordedEditKeepsDocumentModified();
@@ -251,14 +252,29 @@ void TestEditForm::undecodableBytesAreReportedAndKept() {
 }
 
 void TestEditForm::characterOutsideCp932SavesAsUtf8() {
-    TEditForm* form = open("s.html", "\x93\xfa\x96\x7b");
+    TEditForm* form = open("s.txt", "\x93\xfa\x96\x7b");
     QCOMPARE(form->Encoding(), TextEncoding::Cp932);
     form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
     form->ReplaceSelection("é😀");
     form->SaveFile(form->windowTitle());
-    QCOMPARE(ReadFileBytes(f->Path("s.html")), QByteArray("日本é😀"));
+    QCOMPARE(ReadFileBytes(f->Path("s.txt")), QByteArray("日本é😀"));
     QCOMPARE(f->ui.messages.size(), 1); // the user is told
     QCOMPARE(form->Encoding(), TextEncoding::Utf8);
+}
+
+void TestEditForm::htmlPageKeepsCp932WithReferences() {
+    // An HTML page stays in the encoding its <meta> names: what code page
+    // 932 cannot hold becomes a character reference, the rest byte for byte
+    // (the NEC duplicate 0x8790 of ≒ included).
+    const QByteArray page = "<meta charset=\"Shift_JIS\"><p>\x93\xfa\x96\x7b\x87\x90</p>";
+    TEditForm* form = open("s.HTML", page);
+    QCOMPARE(form->Encoding(), TextEncoding::Cp932);
+    form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
+    form->ReplaceSelection("café😀");
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("s.HTML")), page + "caf&#xE9;&#x1F600;");
+    QVERIFY(f->ui.messages.isEmpty());
+    QCOMPARE(form->Encoding(), TextEncoding::Cp932);
 }
 
 void TestEditForm::copyLeftByAHalfDoneSaveIsReported() {

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void editedDuplicatesUseTheirLastCode();
     void invalidUtf8RoundTrips();
     void escapeLookalikeWithBadBytesRoundTrips();
+    void htmlReferencesForWhatCp932CannotHold_data();
+    void htmlReferencesForWhatCp932CannotHold();
     void unrepresentableCharacterIsReported();
     void bomIsKept();
 };
@@ -144,6 +146,28 @@ void TestTextCodec::escapeLookalikeWithBadBytesRoundTrips() {
     QCOMPARE(TextCodec::encode(d.utf8, d.encoding, d.bom, true).bytes, bytes);
     // Alone, in a valid file, it is an ordinary character.
     QCOMPARE(TextCodec::decodeDocument("\xf4\x8f\xbf\xbf").unmappedBytes, 0);
+}
+
+void TestTextCodec::htmlReferencesForWhatCp932CannotHold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("needsReference");
+    QTest::newRow("accent") << "é" << QByteArray("&#xE9;") << true;
+    QTest::newRow("emoji") << "😀" << QByteArray("&#x1F600;") << true;
+    QTest::newRow("among Japanese") << "日本é語" << QByteArray("\x93\xfa\x96\x7b&#xE9;\x8c\xea") << true;
+    QTest::newRow("nothing to refer") << "<p>日本</p>" << QByteArray("<p>\x93\xfa\x96\x7b</p>") << false;
+    QTest::newRow("a reference already written stays") << "&#xE9;" << QByteArray("&#xE9;") << false;
+}
+
+void TestTextCodec::htmlReferencesForWhatCp932CannotHold() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, needsReference);
+    const EncodedText e = TextCodec::encode(text.toUtf8(), TextEncoding::Cp932, false, false, nullptr, true);
+    QVERIFY(e.complete);
+    QCOMPARE(e.bytes, bytes);
+    // Without references such text cannot be written in code page 932.
+    QCOMPARE(TextCodec::encode(text.toUtf8(), TextEncoding::Cp932).complete, !needsReference);
 }
 
 void TestTextCodec::unrepresentableCharacterIsReported() {
