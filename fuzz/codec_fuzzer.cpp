@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextCodec::detect(bytes);
     roundTrip(bytes, TextCodec::decode(bytes, TextEncoding::Utf8));
     roundTrip(bytes, TextCodec::decode(bytes, TextEncoding::Cp932));
-    roundTrip(bytes, TextCodec::decodeDocument(bytes));
+    const DecodedText document = TextCodec::decodeDocument(bytes);
+    roundTrip(bytes, document);
+    // An HTML page kept in code page 932 can always be written.
+    REQUIRE(TextCodec::encode(document.utf8, TextEncoding::Cp932, false, document.unmappedBytes > 0, nullptr, true)
+                .complete);
     // Short strings (INI values) never crash, whatever they hold.
     const QString text = TextCodec::toQString(bytes.left(256), TextEncoding::Cp932);
     TextCodec::fromQString(text, TextEncoding::Cp932);
