@@ -49,7 +49,7 @@ bench: build
 # Every fuzz target under ASan and UBSan, one after the other on one core:
 # 10 million inputs or 30 minutes each. New inputs collect in
 # build-fuzz/corpus/<target>; the seeds in fuzz/corpus stay as they are.
-FUZZ_TARGETS ?= imgsize ini codec datetime linkpath tagdefs
+FUZZ_TARGETS ?= imgsize ini codec datetime linkpath tagdefs tagcaret
 FUZZ_RUNS ?= 10000000
 FUZZ_SECONDS ?= 1800
 fuzz:

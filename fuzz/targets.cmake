@@ -1,7 +1,7 @@
 # The fuzz targets (fuzz/<name>_fuzzer.cpp, seeds in fuzz/corpus/<name>,
 # dictionary fuzz/dict/<name>.dict) and the sources they test; shared by the
 # fuzz build and the normal build's corpus replays.
-set(LARKSPUR_FUZZ_TARGETS imgsize ini codec datetime linkpath tagdefs)
+set(LARKSPUR_FUZZ_TARGETS imgsize ini codec datetime linkpath tagdefs tagcaret)
 set(LARKSPUR_FUZZ_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/palettes/img/ImageSize.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/IniFile.cpp
@@ -10,4 +10,5 @@ set(LARKSPUR_FUZZ_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/FormatDateTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/Paths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/insert/LinkPath.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../src/palettes/tagins/TagDefinitions.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../src/palettes/tagins/TagDefinitions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../src/insert/TagUnderCaret.cpp)
