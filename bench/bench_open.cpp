@@ -1,10 +1,13 @@
 // Opening large documents: time to read, decode and show a file, the memory
-// that takes, and the cost of one keystroke at the end of the document.
+// that takes, the time Ctrl+End takes right after opening (the lexer styles
+// everything up to the end), and the cost of one keystroke at the end of the
+// document.
 //
 //   bench_open                 runs every case, each in a fresh process
-//   bench_open MB [cp932|oneline]
+//   bench_open MB [cp932|oneline] [plain]
 //                              one case: a generated HTML file of MB megabytes
-//                              (oneline: minified, without a line break)
+//                              (oneline: minified, without a line break;
+//                              plain: without syntax highlighting)
 //
 // Prints one line per case. Figures only; nothing is asserted.
 #include "BenchSupport.h"
@@ -61,7 +64,7 @@ QByteArray makeHtml(qint64 bytes) {
 
 enum class Kind { Html, Cp932, OneLine };
 
-int runCase(int megabytes, Kind kind) {
+int runCase(int megabytes, Kind kind, bool highlight) {
     const bool cp932 = kind == Kind::Cp932;
 
     QTemporaryDir dir;
@@ -81,6 +84,7 @@ int runCase(int megabytes, Kind kind) {
     TFrameForm frame(ui, shell, dir.filePath("bench.ini"));
     frame.resize(1000, 700);
     frame.show();
+    frame.Highlight = highlight;
     TEditForm* form = frame.NewEditForm();
     QApplication::processEvents();
     const long baseKb = statusKb("VmRSS:");
@@ -90,27 +94,43 @@ int runCase(int megabytes, Kind kind) {
     form->LoadFile(path);
     QApplication::processEvents(); // shown
     const double openMs = t.nsecsElapsed() / 1e6;
-    const long peakKb = statusKb("VmHWM:");
 
+    t.restart();
     form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    form->Editor->viewport()->repaint();
     QApplication::processEvents();
+    const double endMs = t.nsecsElapsed() / 1e6;
+    const long peakKb = statusKb("VmHWM:");
     // A long line costs more per key: fewer keys, and at most about 20 s.
     const int keys = kind == Kind::OneLine ? 20 : 50;
+    auto typeKeys = [&] {
+        QElapsedTimer k;
+        k.start();
+        int typed = 0;
+        for (int i = 0; i < keys && k.elapsed() < 20000; ++i, ++typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(form->Editor, &press);
+            QApplication::sendEvent(form->Editor, &release);
+            QApplication::processEvents(); // repaint, and a slice of background styling
+        }
+        return k.nsecsElapsed() / 1e6 / typed;
+    };
+    // Right after opening the document is still being styled in the
+    // background; then again once that is done.
+    const double busyKeyMs = typeKeys();
     t.restart();
-    int typed = 0;
-    for (int i = 0; i < keys && t.elapsed() < 20000; ++i, ++typed) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(form->Editor, &press);
-        QApplication::sendEvent(form->Editor, &release);
-        QApplication::processEvents(); // repaint
-    }
-    const double keyMs = t.nsecsElapsed() / 1e6 / typed;
-    std::printf("%-18s %8.1f MB  open %8.0f ms  peak +%6.0f MB (%.2f bytes/byte)  keystroke at end %6.2f ms\n",
+    while (!form->HighlightingDone())
+        QApplication::processEvents();
+    const double restMs = t.nsecsElapsed() / 1e6;
+    const double keyMs = typeKeys();
+    std::printf("%-16s %-11s %6.1f MB  open %5.0f ms  Ctrl+End %5.0f ms  peak +%4.0f MB (%.2f bytes/byte)  "
+                "keystroke at end %5.2f ms (%5.2f ms while styling, %5.0f ms more to style all)\n",
                 kind == Kind::OneLine ? "one line, UTF-8"
                 : cp932               ? "HTML, CP932"
                                       : "HTML, UTF-8",
-                size / 1048576.0, openMs, (peakKb - baseKb) / 1024.0, (peakKb - baseKb) * 1024.0 / double(size), keyMs);
+                highlight ? "highlighted" : "plain", size / 1048576.0, openMs, endMs, (peakKb - baseKb) / 1024.0,
+                (peakKb - baseKb) * 1024.0 / double(size), keyMs, busyKeyMs, restMs);
     std::fflush(stdout);
     return 0;
 }
@@ -120,21 +140,32 @@ int runCase(int megabytes, Kind kind) {
 int main(int argc, char** argv) {
     if (argc >= 2) {
         Application app(argc, argv);
-        const QByteArray mode = argc >= 3 ? QByteArray(argv[2]) : QByteArray();
-        return runCase(QByteArray(argv[1]).toInt(), mode == "cp932"     ? Kind::Cp932
-                                                    : mode == "oneline" ? Kind::OneLine
-                                                                        : Kind::Html);
+        Kind kind = Kind::Html;
+        bool highlight = true;
+        for (int i = 2; i < argc; ++i) {
+            const QByteArray option(argv[i]);
+            if (option == "cp932")
+                kind = Kind::Cp932;
+            else if (option == "oneline")
+                kind = Kind::OneLine;
+            else if (option == "plain")
+                highlight = false;
+        }
+        return runCase(QByteArray(argv[1]).toInt(), kind, highlight);
     }
     QCoreApplication core(argc, argv);
     std::printf("Larkspur open benchmark (one fresh process per case; peak memory above the empty program)\n");
     std::fflush(stdout);
     const QList<QStringList> cases = {{"20"},           {"100"},          {"20", "cp932"},  {"200"},
                                       {"1", "oneline"}, {"5", "oneline"}, {"50", "oneline"}};
+    // Each file plain, then highlighted.
     for (const QStringList& c : cases) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QCoreApplication::applicationFilePath(), c);
-        p.waitForFinished(-1);
+        for (const QString& variant : {QStringLiteral("plain"), QString()}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start(QCoreApplication::applicationFilePath(), variant.isEmpty() ? c : c + QStringList{variant});
+            p.waitForFinished(-1);
+        }
     }
     return 0;
 }

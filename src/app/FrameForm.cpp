@@ -213,6 +213,10 @@ void TFrameForm::createActions() {
         [h] { h->HTMLToSmallExecute(); }, hasDocument);
     command(
         "HTMLDate", QStringLiteral("日付挿入(&D)"), QString(), [h] { h->HTMLDateExecute(); }, hasDocument);
+    command(
+        "HTMLEditTag", QStringLiteral("タグを編集(&T)"), QStringLiteral("カーソル位置のタグをタグインスペクタで編集"),
+        [h] { h->HTMLEditTagExecute(); }, [this] { return !EditForm.isNull() && ParetteUpdate(PaletteTag); },
+        QKeySequence(Qt::Key_F3));
     // Palette switches.
     for (int i = 0; i < PaletteCount; ++i) {
         const PaletteSwitchInfo& info = PaletteSwitch(PaletteId(i));
@@ -296,7 +300,8 @@ void TFrameForm::createMenus() {
     ActionList1->UpdateBeforeShowing(nn);
 
     items(menu("HTMLA", QStringLiteral("HTML補助(&A)")),
-          {"HTMLRetry", "HTMLFont", "HTMLUrl", "HTMLComment", "HTMLToLarge", "HTMLToSmall", "HTMLDate"});
+          {"HTMLRetry", "HTMLFont", "HTMLUrl", "HTMLComment", "HTMLToLarge", "HTMLToSmall", "HTMLDate", "-",
+           "HTMLEditTag"});
     QMenu* palettes = menu("Parette", QStringLiteral("パレット(&P)"));
     for (int i = 0; i < PaletteCount; ++i)
         palettes->addAction(Action(QString::fromLatin1(PaletteSwitch(PaletteId(i)).action)));
@@ -346,7 +351,7 @@ void TFrameForm::createMenus() {
     QMenu* clipboard = EditPopupMenu->addMenu(QStringLiteral("クリップボード(&B)"));
     items(clipboard, {"EditCut1", "EditCopy1", "EditPaste1"});
     QMenu* html = EditPopupMenu->addMenu(QStringLiteral("HTML補助(&A)"));
-    items(html, {"HTMLFont", "HTMLUrl", "HTMLComment", "HTMLToLarge", "HTMLToSmall"});
+    items(html, {"HTMLFont", "HTMLUrl", "HTMLComment", "HTMLToLarge", "HTMLToSmall", "-", "HTMLEditTag"});
     QMenu* docPalettes = EditPopupMenu->addMenu(QStringLiteral("パレット(&P)"));
     for (int i = 0; i < PaletteCount; ++i)
         docPalettes->addAction(Action(QString::fromLatin1(PaletteSwitch(PaletteId(i)).action)));

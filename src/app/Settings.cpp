@@ -62,6 +62,7 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
     s.FontName = ini.ReadString(kEditor, QStringLiteral("FontName"), d.FontName);
     s.FontColor = ini.ReadInteger(kEditor, QStringLiteral("FontColor"), d.FontColor);
     s.Wrap = ini.ReadBool(kEditor, QStringLiteral("Wrap"), d.Wrap);
+    s.Highlight = ini.ReadBool(kEditor, QStringLiteral("Highlight"), d.Highlight);
     s.InitialFolder = ini.ReadString(kEditor, QStringLiteral("InitialFolder"), d.InitialFolder);
     s.UseSmall = ini.ReadBool(kEditHtml, QStringLiteral("UseSmall"), d.UseSmall);
     s.ExtHtml = ini.ReadBool(kEditHtml, QStringLiteral("ExtHtml"), d.ExtHtml);
@@ -109,6 +110,7 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     WriteExact(ini, kEditor, QStringLiteral("FontName"), s.FontName);
     ini.WriteInteger(kEditor, QStringLiteral("FontColor"), s.FontColor);
     ini.WriteBool(kEditor, QStringLiteral("Wrap"), s.Wrap);
+    ini.WriteBool(kEditor, QStringLiteral("Highlight"), s.Highlight);
     WriteExact(ini, kEditor, QStringLiteral("InitialFolder"), s.InitialFolder);
     ini.WriteBool(kEditHtml, QStringLiteral("UseSmall"), s.UseSmall);
     ini.WriteBool(kEditHtml, QStringLiteral("ExtHtml"), s.ExtHtml);

@@ -30,6 +30,8 @@ struct FrameSettings {
     TColor BgColor = 16777215;
     TColor ImeBgColor = 16776960;
     bool Wrap = false;
+    // Syntax highlighting of the document windows opened afterwards.
+    bool Highlight = true;
     QString InitialFolder;
     bool UseSmall = false;
     bool ExtHtml = true;

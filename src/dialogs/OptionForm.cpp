@@ -128,7 +128,10 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     RadioButtonDefaultExt->setGeometry(264, 72, 136, 20);
     group = addGroup(page, QStringLiteral("折り返し表示"), QRect(8, 100, 395, 46));
     CheckBoxWrap = new QCheckBox(QStringLiteral("エディタで折り返し表示をする(&W)"), group);
-    CheckBoxWrap->setGeometry(10, 20, 375, 20);
+    CheckBoxWrap->setGeometry(10, 20, 220, 20);
+    CheckBoxHighlight = new QCheckBox(QStringLiteral("色分け表示をする(&H)"), group);
+    CheckBoxHighlight->setObjectName(QStringLiteral("CheckBoxHighlight"));
+    CheckBoxHighlight->setGeometry(236, 20, 150, 20);
     group = addGroup(page, QStringLiteral("ファイルを開く時に指定する初期のフォルダ"), QRect(8, 148, 395, 54));
     auto* label = new QLabel(QStringLiteral("パス"), group);
     label->setGeometry(10, 24, 30, 18);
@@ -236,6 +239,7 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     if (frame.ExtDefault)
         RadioButtonDefaultExt->setChecked(true);
     CheckBoxWrap->setChecked(frame.Wrap);
+    CheckBoxHighlight->setChecked(frame.Highlight);
     BrowserListBox->addItems(frame.BrowserList);
     showDateSample();
     PageControl1->setCurrentIndex(0);
@@ -384,6 +388,7 @@ void TOptionForm::ButtonOKClick() {
     f.ExtHtm = RadioButtonHtm->isChecked();
     f.ExtDefault = RadioButtonDefaultExt->isChecked();
     f.Wrap = CheckBoxWrap->isChecked();
+    f.Highlight = CheckBoxHighlight->isChecked();
     f.InitialFolder = EditFolderPath->text();
     f.TextPath = PathTextFile->text();
     f.InsPath = PathInsFile->text();

@@ -50,6 +50,7 @@ public:
     QRadioButton* RadioButtonHtm = nullptr;
     QRadioButton* RadioButtonDefaultExt = nullptr;
     QCheckBox* CheckBoxWrap = nullptr;
+    QCheckBox* CheckBoxHighlight = nullptr; // "色分け表示をする(&H)"
     QLineEdit* EditFolderPath = nullptr;
     QPushButton* ButtonFolder = nullptr;
     // "ブラウザ"

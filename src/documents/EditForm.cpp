@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 #include "app/Settings.h"
+#include "documents/BackgroundStyler.h"
 #include "documents/DisplayBreaks.h"
 #include "documents/DocumentHost.h"
 #include "documents/FileRules.h"
@@ -95,8 +96,13 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     Editor->viewport()->installEventFilter(this);
     // Undo and redo give text back without its marks: a display break that
     // comes back so is marked again.
+    styler_ = new BackgroundStyler(*Editor);
     connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
         using B = QsciScintillaBase;
+        if (type & B::SC_MOD_BEFOREINSERT)
+            styler_->BeforeModify(position, length, 0);
+        else if (type & B::SC_MOD_BEFOREDELETE)
+            styler_->BeforeModify(position, 0, length);
         if (displayBreaks_ && (type & B::SC_MOD_INSERTTEXT) && (type & (B::SC_PERFORMED_UNDO | B::SC_PERFORMED_REDO)))
             markDisplayBreaks(position, position + length);
     });
@@ -138,6 +144,7 @@ void TEditForm::setupEditor() {
     send(B::SCI_STYLECLEARALL);
     send(B::SCI_SETCARETFORE, (~s.BgColor) & 0xFFFFFF);
     send(B::SCI_SETWRAPMODE, s.Wrap ? B::SC_WRAP_WORD : B::SC_WRAP_NONE);
+    highlight_ = s.Highlight;
 
     // Input-method colours: the clause being converted gets ImeBgColor as its
     // background (the second of the four composition indicators).
@@ -171,14 +178,13 @@ void TEditForm::LoadFile(const QString& path) {
 
 void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
     using B = QsciScintillaBase;
-    // Lines of megabytes are shown cut at display breaks. The C++ lexer is
-    // the one that reads U+2028 as a line end; its styles all look alike
-    // here, so the text stays plain.
+    // Lines of megabytes are shown cut at display breaks; the lexer then is
+    // one that reads U+2028 as a line end (see ApplyHighlighting).
     std::vector<qsizetype> breaks;
     displayBreaks_ = DisplayBreaks::Needed(decoded.utf8);
     if (displayBreaks_)
         decoded.utf8 = DisplayBreaks::Insert(decoded.utf8, breaks);
-    send(B::SCI_SETLEXER, displayBreaks_ ? B::SCLEX_CPP : B::SCLEX_NULL);
+    highlightAs(source);
     send(B::SCI_SETLINEENDTYPESALLOWED, displayBreaks_ ? B::SC_LINE_END_TYPE_UNICODE : B::SC_LINE_END_TYPE_DEFAULT);
     const QByteArray& text = decoded.utf8;
     send(B::SCI_SETUNDOCOLLECTION, 0);
@@ -198,6 +204,7 @@ void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
     send(B::SCI_EMPTYUNDOBUFFER);
     send(B::SCI_SETSAVEPOINT);
     send(B::SCI_GOTOPOS, 0);
+    styler_->Reset();
     // New line breaks follow the document's own first line end.
     qsizetype eol = text.indexOf('\n');
     qsizetype cr = text.indexOf('\r');
@@ -260,6 +267,16 @@ void TEditForm::SaveFile(const QString& name) {
     send(B::SCI_SETSAVEPOINT);
     unrecordedEdit_ = false;
     host_.DocumentSaved(fileName);
+    if (highlight_ && LanguageOf(fileName) != language_)
+        highlightAs(fileName);
+}
+
+bool TEditForm::HighlightingDone() const { return styler_->Done(); }
+
+void TEditForm::highlightAs(const QString& fileName) {
+    language_ = highlight_ ? LanguageOf(fileName) : Language::Plain;
+    ApplyHighlighting(*Editor, language_, displayBreaks_);
+    styler_->Reset();
 }
 
 bool TEditForm::Modified() const { return unrecordedEdit_ || send(QsciScintillaBase::SCI_GETMODIFY) != 0; }
@@ -371,6 +388,37 @@ QByteArray TEditForm::TextBytes(long start, long end) const {
     return DisplayBreaks::Remove(bytes, marked);
 }
 
+std::optional<StartTag> TEditForm::StartTagAtCaret() const {
+    using B = QsciScintillaBase;
+    const long caret = send(B::SCI_GETCURRENTPOS);
+    const QByteArrayView all(static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER)),
+                             send(B::SCI_GETLENGTH));
+    if (!displayBreaks_)
+        return StartTagAt(all, caret);
+    // Read the text as the file has it; a display break at file offset f
+    // stands right before the character there.
+    std::vector<qsizetype> breaks = DisplayBreaks::Find(all);
+    std::erase_if(breaks,
+                  [&](qsizetype at) { return send(B::SCI_INDICATORVALUEAT, kDisplayBreakIndicator, long(at)) == 0; });
+    std::vector<qsizetype> offsets;
+    offsets.reserve(breaks.size());
+    for (size_t i = 0; i < breaks.size(); ++i)
+        offsets.push_back(breaks[i] - qsizetype(i) * DisplayBreaks::kBreakBytes);
+    const qsizetype before = std::lower_bound(breaks.begin(), breaks.end(), qsizetype(caret)) - breaks.begin();
+    std::optional<StartTag> tag =
+        StartTagAt(DisplayBreaks::Remove(all, breaks), caret - before * DisplayBreaks::kBreakBytes);
+    if (tag) {
+        const auto upTo = [&](qsizetype offset, bool inclusive) {
+            return (inclusive ? std::upper_bound(offsets.begin(), offsets.end(), offset)
+                              : std::lower_bound(offsets.begin(), offsets.end(), offset)) -
+                   offsets.begin();
+        };
+        tag->start += upTo(tag->start, true) * DisplayBreaks::kBreakBytes;
+        tag->end += upTo(tag->end, false) * DisplayBreaks::kBreakBytes;
+    }
+    return tag;
+}
+
 QString TEditForm::LineEnd() const {
     using B = QsciScintillaBase;
     switch (send(B::SCI_GETEOLMODE)) {
@@ -453,6 +501,11 @@ void TEditForm::ShowCaretPos() {
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::KeyPress: styler_->BeforeKey(); break;
+    case QEvent::Paint:
+        if (watched == Editor->viewport())
+            styler_->BeforePaint();
+        break;
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Insert && !key->isAutoRepeat()) {

@@ -5,6 +5,8 @@
 // global EditForm is a QPointer and so is null once it is gone.
 #pragma once
 
+#include "documents/Highlighting.h"
+#include "insert/TagUnderCaret.h"
 #include "platform/TextCodec.h"
 
 #include <QMdiSubWindow>
@@ -15,6 +17,7 @@ class QsciScintilla;
 
 namespace larkspur {
 
+class BackgroundStyler;
 class DocumentHost;
 
 class TEditForm : public QMdiSubWindow {
@@ -75,9 +78,17 @@ public:
     // Whether the document's long lines are shown cut at display breaks
     // (documents/DisplayBreaks.h), which the file never gets.
     bool HasDisplayBreaks() const { return displayBreaks_; }
+    // The language the document is highlighted as (Plain when highlighting
+    // was off as the window opened).
+    Language HighlightedAs() const { return language_; }
+    // False while a large document is still being styled in the background.
+    bool HighlightingDone() const;
     // The UTF-8 bytes [start, end) of the document as the file has them:
     // without display breaks.
     QByteArray TextBytes(long start, long end) const;
+    // The start tag the caret stands in: its names and values as the file
+    // has them, its start and end as positions of the editor.
+    std::optional<StartTag> StartTagAtCaret() const;
 
     // Closes without asking (the main window has already asked).
     void CloseWithoutQuery();
@@ -91,6 +102,8 @@ private:
     void setupEditor();
     // Marks every U+2028 in [start, end) as a display break.
     void markDisplayBreaks(long start, long end);
+    // Highlights the document as the language of `fileName`.
+    void highlightAs(const QString& fileName);
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 
     DocumentHost& host_;
@@ -100,6 +113,9 @@ private:
     bool bom_ = false;
     bool escapes_ = false;
     bool displayBreaks_ = false;
+    bool highlight_ = true;
+    Language language_ = Language::Plain;
+    BackgroundStyler* styler_ = nullptr; // a child of the editor
     Cp932Origins origins_;
 };
 

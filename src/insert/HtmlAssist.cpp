@@ -4,10 +4,13 @@
 #include "documents/EditForm.h"
 #include "documents/FileRules.h"
 #include "insert/LinkPath.h"
+#include "palettes/tagins/TagInsForm.h"
 #include "platform/Fonts.h"
 #include "platform/FormatDateTime.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
+
+#include <Qsci/qsciscintilla.h>
 
 namespace larkspur {
 
@@ -72,6 +75,20 @@ void HtmlAssistCommands::HTMLToSmallExecute() {
 void HtmlAssistCommands::HTMLDateExecute() {
     if (EditForm)
         frame_.InsertText(FormatDateTime(frame_.DateFormat, frame_.Now(), frame_.DateSettings()));
+}
+
+void HtmlAssistCommands::HTMLEditTagExecute() {
+    if (!EditForm)
+        return;
+    const QPointer<TEditForm> form = EditForm;
+    const std::optional<StartTag> tag = form->StartTagAtCaret();
+    if (!tag)
+        return;
+    TTagInsForm::Open(frame_);
+    if (!TagInsForm || !form || !TagInsForm->EditTag(*tag))
+        return;
+    using B = QsciScintillaBase;
+    form->Editor->SendScintilla(B::SCI_SETSEL, tag->start, tag->end);
 }
 
 } // namespace larkspur

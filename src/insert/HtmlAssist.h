@@ -33,6 +33,9 @@ public:
     void HTMLToLargeExecute();
     void HTMLToSmallExecute();
     void HTMLDateExecute();
+    // Takes the start tag under the caret up in the tag inspector, selected
+    // so that inserting replaces it.
+    void HTMLEditTagExecute();
 
 private:
     TFrameForm& frame_;

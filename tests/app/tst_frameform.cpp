@@ -136,9 +136,15 @@ void TestFrameForm::mainMenu_data() {
                         << "&Firefox" << QStringList{"ファイルを開く(&O)", "Larkspurで編集(&E)..."};
     QTest::newRow("HTML") << "HTMLA"
                           << "HTML補助(&A)"
-                          << QStringList{"タグ再挿入(&R)",     "フォント名挿入(&F)...", "URLファイルからリンク(&I)...",
-                                         "コメントにする(&C)", "大文字にする(&L)",      "小文字にする(&S)",
-                                         "日付挿入(&D)"};
+                          << QStringList{"タグ再挿入(&R)",
+                                         "フォント名挿入(&F)...",
+                                         "URLファイルからリンク(&I)...",
+                                         "コメントにする(&C)",
+                                         "大文字にする(&L)",
+                                         "小文字にする(&S)",
+                                         "日付挿入(&D)",
+                                         "-",
+                                         "タグを編集(&T)"};
     const QStringList palettes{"タグインスペクタ(&A)...", "短文パレット(&S)...", "リンクパレット(&L)...",
                                "画像パレット(&I)...",     "RGBパレット(&R)...",  "FONTパレット(&F)...",
                                "表パレット(&T)...",       "CSSパレット(&C)...",  "プラグインパレット(&P)..."};
@@ -185,7 +191,7 @@ void TestFrameForm::contextMenus() {
              QStringList({"切り取り(&T)", "コピー(&C)", "貼り付け(&P)"}));
     QCOMPARE(captions(frame.EditPopupMenu->actions()[3]->menu()->actions()),
              QStringList({"フォント名挿入(&F)...", "URLファイルからリンク(&I)...", "コメントにする(&C)",
-                          "大文字にする(&L)", "小文字にする(&S)"}));
+                          "大文字にする(&L)", "小文字にする(&S)", "-", "タグを編集(&T)"}));
     // Hints: the part before "|" is the tool tip, the part after it the status text.
     QAction* open = frame.Action("FileOpen1");
     QCOMPARE(open->toolTip(), QString("開く"));

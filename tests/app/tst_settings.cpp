@@ -26,7 +26,7 @@ static const QByteArray kDefaultFile =
     "BrowserBarTop=2\r\nHTMLBar=1\r\nHTMLBarLeft=11\r\nHTMLBarTop=28\r\nParetteBar=1\r\nParetteBarLeft=116\r\n"
     "ParetteBarTop=28\r\nStatusBar=1\r\n"
     "[Editor]\r\nBgColor=16777215\r\nImeBgColor=16776960\r\nFontSize=11\r\nFontName=ＭＳ ゴシック\r\n"
-    "FontColor=0\r\nWrap=0\r\nInitialFolder=\r\n"
+    "FontColor=0\r\nWrap=0\r\nHighlight=1\r\nInitialFolder=\r\n"
     "[EditHtml]\r\nUseSmall=0\r\nExtHtml=1\r\nExtHtm=0\r\nExtDefault=0\r\n"
     "[Tag]\r\nFront=\r\nRear=\r\n"
     "[Parette]\r\nTextPath=\r\nInsPath=\r\nPluginPath=\r\nRGBPath=\r\n"

@@ -33,6 +33,7 @@ QStringList dump(const FrameSettings& s) {
             QString::number(s.ExtHtm),
             QString::number(s.ExtDefault),
             QString::number(s.Wrap),
+            QString::number(s.Highlight),
             s.InitialFolder,
             s.TextPath,
             s.InsPath,
@@ -151,6 +152,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
     o.CheckBoxSmall->toggle();
     o.RadioButtonDefaultExt->setChecked(true);
     o.CheckBoxWrap->toggle();
+    o.CheckBoxHighlight->toggle();
     ui.answers.emplace_back(QString("/srv/www"));
     o.ButtonFolder->click();
     ui.AnswerFile(exe1);
@@ -215,6 +217,7 @@ void TestOptionForm::captionsAndLayout() {
             {o.RadioButtonHtm, ".htmにする(&D)"},
             {o.RadioButtonDefaultExt, "拡張子を変えない(&N)"},
             {o.CheckBoxWrap, "エディタで折り返し表示をする(&W)"},
+            {o.CheckBoxHighlight, "色分け表示をする(&H)"},
             {o.ButtonFolder, "指定(&F)..."},
             {o.ButtonAdd, "追加(&A)..."},
             {o.ButtonDel, "削除(&R)"},
@@ -483,8 +486,10 @@ void TestOptionForm::newFontOnlyForWindowsOpenedAfterwards() {
         f->ui.AnswerFont(QFont("DejaVu Sans Mono", 17));
         o.FtButton->click();
         o.CheckBoxWrap->setChecked(true);
+        o.CheckBoxHighlight->setChecked(false);
         o.ButtonOKClick();
     });
+    QVERIFY(!f->frame->Highlight);
     TEditForm* fresh = f->frame->NewEditForm();
     QCOMPARE(old->Editor->SendScintilla(B::SCI_STYLEGETSIZE, B::STYLE_DEFAULT), 11L);
     QCOMPARE(fresh->Editor->SendScintilla(B::SCI_STYLEGETSIZE, B::STYLE_DEFAULT), 17L);

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void copiedAndWrappedTextHasNoBreak();
     void typedLineSeparatorIsKept();
     void undoneDeletionOfABreakIsStillABreak();
+    void tagUnderTheCaretAcrossBreaks();
 
 private:
     TEditForm* open(const QByteArray& bytes);
@@ -190,6 +191,34 @@ void TestDisplayBreaks::undoneDeletionOfABreakIsStillABreak() {
     form->Editor->SendScintilla(B::SCI_UNDO);
     form->SaveFile(form->windowTitle());
     QCOMPARE(ReadFileBytes(f->Path("min.html")), bytes);
+}
+
+void TestDisplayBreaks::tagUnderTheCaretAcrossBreaks() {
+    // Tags everywhere, so that breaks fall inside some of them.
+    QByteArray text;
+    for (int i = 0; text.size() < 20000; ++i)
+        text += "<a href=\"page" + QByteArray::number(i) + ".html\" title=\"リンク\">" + QByteArray::number(i) + "</a>";
+    TEditForm* form = open(text);
+    QVERIFY(form->HasDisplayBreaks());
+    QsciScintilla* e = form->Editor;
+    const long len = e->SendScintilla(B::SCI_GETLENGTH);
+    int checked = 0;
+    for (long pos = 0; pos < len; pos += 97) {
+        e->SendScintilla(B::SCI_SETEMPTYSELECTION, pos);
+        const long caret = e->SendScintilla(B::SCI_GETCURRENTPOS);
+        const std::optional<StartTag> tag = form->StartTagAtCaret();
+        if (!tag)
+            continue;
+        QVERIFY(tag->start <= caret && caret <= tag->end);
+        const QByteArray bytes = form->TextBytes(tag->start, tag->end);
+        QVERIFY2(bytes.startsWith("<a href=\"page") && bytes.endsWith("\">") && text.contains(bytes),
+                 bytes.constData());
+        QCOMPARE(tag->attributes.size(), 2);
+        QVERIFY(tag->attributes[0].value.startsWith("page"));
+        QCOMPARE(tag->attributes[1].value, QString("リンク"));
+        ++checked;
+    }
+    QVERIFY(checked > 100);
 }
 
 QTEST_MAIN(TestDisplayBreaks)

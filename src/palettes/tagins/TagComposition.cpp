@@ -8,14 +8,17 @@ QString AttributeText(const std::vector<AttributeState>& rows) {
         if (!row.ticked)
             continue;
         s += u' ' + row.name;
-        if (row.valueEnabled)
-            s += QStringLiteral("=\"") + row.value + u'"';
+        if (row.valueEnabled) {
+            const QChar quote = row.value.contains(u'"') && !row.value.contains(u'\'') ? u'\'' : u'"';
+            s += u'=' + quote + row.value + quote;
+        }
     }
     return s;
 }
 
-TagInsertion ComposeTag(const QString& tag, const std::vector<AttributeState>& rows, InsertMode mode) {
-    const QString s = AttributeText(rows);
+TagInsertion ComposeTag(const QString& tag, const std::vector<AttributeState>& rows, InsertMode mode,
+                        const QString& extra) {
+    const QString s = AttributeText(rows) + extra;
     TagInsertion result;
     switch (mode) {
     case InsertMode::Wrap:

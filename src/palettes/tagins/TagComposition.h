@@ -23,7 +23,11 @@ struct TagInsertion {
 };
 
 // " NAME" or " NAME=\"value\"" for each ticked row, in order; values as typed.
+// A value that holds a double quote and no single quote goes in single
+// quotes, so that it stays one value.
 QString AttributeText(const std::vector<AttributeState>& rows);
-TagInsertion ComposeTag(const QString& tag, const std::vector<AttributeState>& rows, InsertMode mode);
+// `extra`: attribute text written as it stands after the rows' attributes.
+TagInsertion ComposeTag(const QString& tag, const std::vector<AttributeState>& rows, InsertMode mode,
+                        const QString& extra = {});
 
 } // namespace larkspur

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <algorithm>
 
 namespace larkspur {
 
@@ -112,6 +113,8 @@ void TTagInsForm::TagGroupChange() {
 }
 
 void TTagInsForm::TagBoxChange() {
+    tagSpelling_.clear();
+    extraAttributes_.clear();
     const QString tag = TagBox->currentIndex() >= 0 ? TagBox->currentText() : QString();
     const TagDefinition def = TagIni->Tag(tag);
     (def.hasEndTag ? RadioWrap : RadioAlone)->setChecked(true);
@@ -196,14 +199,70 @@ std::vector<AttributeState> TTagInsForm::Rows() const {
 }
 
 void TTagInsForm::InsButtonClick() {
-    const QString tag = TagBox->currentIndex() >= 0 ? TagBox->currentText() : QString();
-    const TagInsertion insertion = ComposeTag(tag, Rows(), Mode());
+    QString tag = TagBox->currentIndex() >= 0 ? TagBox->currentText() : QString();
+    if (!tagSpelling_.isEmpty() && tagSpelling_.compare(tag, Qt::CaseInsensitive) == 0)
+        tag = tagSpelling_;
+    const TagInsertion insertion = ComposeTag(tag, Rows(), Mode(), extraAttributes_);
     if (insertion.setsPair) {
         Host().SetTagPair(insertion.front, insertion.rear);
         Host().WrapSelection();
     } else {
         Host().InsertText(insertion.text);
     }
+}
+
+bool TTagInsForm::EditTag(const StartTag& tag) {
+    const QStringList groups = TagIni->Groups();
+    for (int g = 0; g < groups.size(); ++g) {
+        const QStringList tags = TagIni->Tags(groups[g]);
+        const auto found = std::find_if(
+            tags.begin(), tags.end(), [&](const QString& t) { return t.compare(tag.name, Qt::CaseInsensitive) == 0; });
+        if (found == tags.end())
+            continue;
+        const qsizetype index = found - tags.begin();
+        {
+            const QSignalBlocker block(TagGroup);
+            TagGroup->setCurrentIndex(g);
+        }
+        TagGroupChange();
+        {
+            const QSignalBlocker block(TagBox);
+            TagBox->setCurrentIndex(int(index));
+        }
+        TagBoxChange();
+        RadioAlone->setChecked(true);
+        std::array<bool, kRows> taken{};
+        QString extra;
+        for (const TagAttribute& attribute : tag.attributes) {
+            int row = -1;
+            for (int i = 0; i < kRows && row < 0; ++i)
+                if (!taken[i] && !names_[i].isEmpty() && names_[i].compare(attribute.name, Qt::CaseInsensitive) == 0)
+                    row = i;
+            // A row writes a value exactly when it takes one, in either kind
+            // of quote but not both.
+            const bool fits = row >= 0 && ComboBoxAttr[row]->isEnabled() == attribute.hasValue &&
+                              !(attribute.value.contains(u'"') && attribute.value.contains(u'\''));
+            if (!fits) {
+                extra += u' ' + attribute.name;
+                if (attribute.hasValue) {
+                    const QString quote = attribute.quote.isNull() ? QString() : QString(attribute.quote);
+                    extra += u'=' + quote + attribute.value + quote;
+                }
+                continue;
+            }
+            taken[row] = true;
+            names_[row] = attribute.name;
+            CheckBoxAttr[row]->setChecked(true);
+            if (attribute.hasValue)
+                ComboBoxAttr[row]->setText(attribute.value);
+        }
+        if (tag.selfClosing)
+            extra += QStringLiteral(" /");
+        tagSpelling_ = tag.name;
+        extraAttributes_ = extra;
+        return true;
+    }
+    return false;
 }
 
 void TTagInsForm::FormClose() {

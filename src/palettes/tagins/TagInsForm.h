@@ -9,6 +9,7 @@
 #pragma once
 
 #include "insert/Markup.h"
+#include "insert/TagUnderCaret.h"
 #include "palettes/PaletteForm.h"
 #include "palettes/tagins/AttrValueBox.h"
 #include "palettes/tagins/TagComposition.h"
@@ -66,6 +67,12 @@ public:
     void ComboBoxAttrChange(int row);
     void ButtonAttrClick(int row);
     void InsButtonClick();
+    // Takes up `tag`, a start tag of the document, for editing: chooses its
+    // group and tag, ticks and fills the rows of the attributes it carries
+    // and sets the mode to a single tag. Attributes without a row of their
+    // own are kept as written after the rows' attributes, and the tag's own
+    // spelling is kept. False when the definition file has no such tag.
+    bool EditTag(const StartTag& tag);
 
     InsertMode Mode() const;
     std::vector<AttributeState> Rows() const;
@@ -78,6 +85,9 @@ private:
     void setValue(int row, const QString& value);
 
     std::array<QString, kRows> names_;
+    // Of the tag taken up by EditTag, until another tag is chosen.
+    QString tagSpelling_;
+    QString extraAttributes_;
     // The dialogs start from their last result.
     RememberingColorDialog colorDialog_;
     FontChoice lastFont_;

@@ -63,6 +63,9 @@ private Q_SLOTS:
     void styleButton();
     void numberButton();
     void insertInThreeModes();
+    void editTagUnderTheCaret_data();
+    void editTagUnderTheCaret();
+    void editTagOutsideATagDoesNothing();
     void emptyDefinitionFile();
     void ownMnemonicsWin();
     void closeFreesThePalette();
@@ -126,8 +129,12 @@ void TestTagInspector::compose_data() {
     QTest::newRow("empty value keeps its quotes") << "P" << R{row("CLASS", true)} << wrap << "<P CLASS=\"\">"
                                                   << "</P>"
                                                   << "";
-    QTest::newRow("values as typed, quote included")
-        << "IMG" << R{row("ALT", true, "say \"hi\"  ")} << alone << "<IMG ALT=\"say \"hi\"  \">"
+    QTest::newRow("a value with double quotes goes in single quotes")
+        << "IMG" << R{row("ALT", true, "say \"hi\"  ")} << alone << "<IMG ALT='say \"hi\"  '>"
+        << ""
+        << "";
+    QTest::newRow("a value with both quotes stays as typed")
+        << "IMG" << R{row("ALT", true, "it's \"x\"")} << alone << "<IMG ALT=\"it's \"x\"\">"
         << ""
         << "";
     QTest::newRow("alone has no rear") << "BR" << R{row("CLEAR", true, "all")} << alone << "<BR CLEAR=\"all\">"
@@ -483,6 +490,92 @@ void TestTagInspector::insertInThreeModes() {
     QCOMPARE(f->frame->TagFront, QString("<B>"));
     QCOMPARE(f->frame->TagRear, QString("</B>"));
     p->close();
+}
+
+void TestTagInspector::editTagUnderTheCaret_data() {
+    QTest::addColumn<QString>("text"); // the caret stands at the '|'
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("ticked"); // "row=value"
+    QTest::addColumn<QString>("inserted");   // what inserting gives back
+    QTest::newRow("rows, then what has no row")
+        << "<p>x <a hr|ef=\"a.html?x=1&amp;y=2\" data-id='7' target=_top>link</a>"
+        << "Links"
+        << "A" << QStringList{"0=a.html?x=1&amp;y=2", "1=_top"}
+        << "<a href=\"a.html?x=1&amp;y=2\" target=\"_top\" data-id='7'>";
+    QTest::newRow("a value on a bare row, an unknown attribute")
+        << "<TD nowrap=\"nowrap\" bgcolor='#fff' title=\"it's\"|>"
+        << "Links"
+        << "TD" << QStringList{"2=#fff"} << "<TD bgcolor=\"#fff\" nowrap=\"nowrap\" title=\"it's\">";
+    QTest::newRow("double quotes inside single ones")
+        << "|<a title='say \"hi\"' title=\"twice\">"
+        << "Links"
+        << "A" << QStringList{"4=say \"hi\""} << "<a title='say \"hi\"' title=\"twice\">";
+    QTest::newRow("a bare row without value, self-closing") << "<td NOWRAP /|>"
+                                                            << "Links"
+                                                            << "TD" << QStringList{"0="} << "<td NOWRAP />";
+    QTest::newRow("found in a later group, over lines") << "<p>\n<img\n  src=\"a.png\"|\n>"
+                                                        << "Images"
+                                                        << "IMG" << QStringList{"0=a.png"} << "<img src=\"a.png\">";
+}
+
+void TestTagInspector::editTagUnderTheCaret() {
+    QFETCH(QString, text);
+    QFETCH(QString, group);
+    QFETCH(QString, tag);
+    QFETCH(QStringList, ticked);
+    QFETCH(QString, inserted);
+    QAction* edit = f->frame->Action("HTMLEditTag");
+    QCOMPARE(edit->text(), QString("タグを編集(&T)"));
+    QCOMPARE(edit->shortcut(), QKeySequence(Qt::Key_F3));
+    const qsizetype caret = text.toUtf8().indexOf('|');
+    QString plain = text;
+    plain.remove(u'|');
+    doc->Editor->setText(plain);
+    doc->Editor->SendScintilla(B::SCI_GOTOPOS, long(caret));
+    f->frame->UpdateActions();
+    QVERIFY(edit->isEnabled());
+    edit->trigger();
+    TTagInsForm* p = TagInsForm;
+    QVERIFY(p);
+    QCOMPARE(p->TagGroup->currentText(), group);
+    QCOMPARE(p->TagBox->currentText(), tag);
+    QVERIFY(p->RadioAlone->isChecked());
+    QStringList got;
+    for (int i = 0; i < TTagInsForm::kRows; ++i)
+        if (p->CheckBoxAttr[i]->isChecked())
+            got << QString::number(i) + u'=' +
+                       (p->ComboBoxAttr[i]->isEnabled() ? p->ComboBoxAttr[i]->text() : QString());
+    QCOMPARE(got, ticked);
+    // The tag is selected; inserting replaces exactly it.
+    const QString before = doc->Text();
+    const QString selected = doc->SelectedText();
+    QVERIFY(selected.startsWith(u'<') && selected.endsWith(u'>'));
+    p->InsButtonClick();
+    QCOMPARE(doc->Text(), QString(before).replace(selected, inserted));
+    p->close();
+}
+
+void TestTagInspector::editTagOutsideATagDoesNothing() {
+    QAction* edit = f->frame->Action("HTMLEditTag");
+    doc->Editor->setText("<p>text</p><!-- <a href=x> --><article id=1>");
+    doc->Editor->SendScintilla(B::SCI_GOTOPOS, 5);
+    edit->trigger();
+    QVERIFY(TagInsForm.isNull());
+    doc->Editor->SendScintilla(B::SCI_GOTOPOS, 20); // inside the comment
+    edit->trigger();
+    QVERIFY(TagInsForm.isNull());
+    // A tag the definition file does not know: nothing is selected, so
+    // inserting cannot replace it.
+    doc->Editor->SendScintilla(B::SCI_GOTOPOS, 36);
+    edit->trigger();
+    QVERIFY(!doc->HasSelection());
+    if (TagInsForm)
+        TagInsForm->close();
+    // Without the definition file the command is off.
+    f->frame->InsPath = f->Path("missing.ini");
+    f->frame->UpdateActions();
+    QVERIFY(!edit->isEnabled());
 }
 
 void TestTagInspector::emptyDefinitionFile() {

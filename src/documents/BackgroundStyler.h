@@ -1,0 +1,73 @@
+// Highlighting of large documents without walking them on the user's time.
+//
+// Left alone, the editor control styles a document lazily but always in
+// order: the first time anything near the end of a 100 MB page is laid out
+// (Ctrl+End, a drag of the scroll bar, a search hit), the lexer runs over
+// the whole document first, seconds long. For documents above `Threshold`
+// this class styles them itself instead:
+//  - the control is told the whole document is styled, so it never lexes on
+//    its own beyond the line it is editing;
+//  - a timer lexes in order from the start in short slices while the program
+//    is idle ("trusted" up to `trusted_`);
+//  - what comes into view beyond that is lexed at once from a line start a
+//    little above the view (a guess of the state there that the ordered
+//    pass confirms or corrects when it arrives);
+//  - an edit sends the ordered pass back to the edited line, and the pass
+//    stops early where the lexer's state comes out as it was before the edit
+//    (the styles after that point cannot have changed).
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QsciScintilla;
+
+namespace larkspur {
+
+class BackgroundStyler : public QObject {
+public:
+    // Documents of at least this many bytes are styled in the background.
+    static inline long Threshold = 8L << 20;
+    // Bytes lexed in one idle slice (a few milliseconds for HTML).
+    static inline long SliceBytes = 64L << 10;
+
+    explicit BackgroundStyler(QsciScintilla& editor);
+
+    // After new text or a new lexer: starts over from the document's start
+    // (or steps aside for small documents and plain text).
+    void Reset();
+    bool Active() const { return active_; }
+    // True once every byte has been lexed in order since the last change.
+    bool Done() const { return !active_ || trusted_ >= length(); }
+
+    // Before `deleted` bytes at `position` are removed or `inserted` bytes
+    // are put there.
+    void BeforeModify(long position, long inserted, long deleted);
+    // Before the view is painted: lexes what comes into view.
+    void BeforePaint();
+    // Before a key is handled: keeps the control from lexing on its own up to
+    // wherever the key takes the caret.
+    void BeforeKey() { holdBack(); }
+
+private:
+    void step();
+    void holdBack();
+    void lex(long start, long end);
+    long lineStart(long position) const;
+    long nextLineStart(long position) const;
+    long length() const;
+    long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
+
+    QsciScintilla& editor_;
+    QTimer timer_;
+    bool active_ = false;
+    long trusted_ = 0;  // [0, trusted_) lexed in order since the last change
+    long previous_ = 0; // [trusted_, previous_) lexed in order before an edit
+    long dirtyEnd_ = 0; // the edits since then end before this
+    long editFloor_ = 0;
+    // The range last lexed from a guessed state for the view, until an edit.
+    long guessedFrom_ = -1;
+    long guessedTo_ = -1;
+};
+
+} // namespace larkspur

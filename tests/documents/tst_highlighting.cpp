@@ -1,0 +1,289 @@
+// Syntax highlighting: the language a file gets, colours that read on the
+// user's background over the user's own font, and large documents styled in
+// the background exactly as the lexer styles them in one go.
+#include "documents/BackgroundStyler.h"
+#include "documents/EditForm.h"
+#include "documents/Highlighting.h"
+#include "support/TestEnv.h"
+
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+#include <QtTest>
+#include <cmath>
+
+using namespace larkspur;
+using B = QsciScintillaBase;
+
+Q_DECLARE_METATYPE(larkspur::Language)
+
+namespace {
+
+double Luminance(TColor c) {
+    auto lin = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c & 0xFF) + 0.7152 * lin((c >> 8) & 0xFF) + 0.0722 * lin((c >> 16) & 0xFF);
+}
+
+double Contrast(TColor a, TColor b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A page with everything the background pass must carry across slices: a
+// comment and a script block that span many lines, entities, both quotes.
+QByteArray bigPage(int rows) {
+    QByteArray out = "<!DOCTYPE html>\n<html lang=\"ja\"><head><title>t</title></head><body>\n";
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out += "<tr><td class=\"c" + n + "\">セル &amp; " + n + "</td><td title='x'>" + n + "</td></tr>\n";
+        if (i % 997 == 0)
+            out += "<!-- a comment\nover <b>two</b> lines -->\n<script>\nvar s = \"<p>\";\n// note\n</script>\n";
+    }
+    return out + "</body></html>\n";
+}
+
+QByteArray styles(TEditForm* form) {
+    const long len = form->Editor->SendScintilla(B::SCI_GETLENGTH);
+    QByteArray out(len, '\0');
+    for (long i = 0; i < len; ++i)
+        out[qsizetype(i)] = char(form->Editor->SendScintilla(B::SCI_GETSTYLEAT, i));
+    return out;
+}
+
+void settle(TEditForm* form) {
+    QElapsedTimer t;
+    t.start();
+    while (!form->HighlightingDone() && t.elapsed() < 60000)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestHighlighting : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void languageOf_data();
+    void languageOf();
+    void coloursReadOnTheirBackground_data();
+    void coloursReadOnTheirBackground();
+    void stylesKeepTheUsersFontAndBackground();
+    void darkBackgroundGetsTheDarkSet();
+    void saveAsChoosesAgain();
+    void switchedOffForWindowsOpenedAfterwards();
+    void backgroundStylingMatchesLexingInOneGo_data();
+    void backgroundStylingMatchesLexingInOneGo();
+    void farJumpStylesTheViewAtOnce();
+
+private:
+    TEditForm* open(const QString& name, const QByteArray& bytes);
+    FrameFixture* f = nullptr;
+};
+
+void TestHighlighting::init() {
+    f = new FrameFixture;
+    f->Start();
+}
+
+void TestHighlighting::cleanup() {
+    BackgroundStyler::Threshold = 8L << 20;
+    QVERIFY(f->ui.unexpected.isEmpty());
+    delete f;
+}
+
+TEditForm* TestHighlighting::open(const QString& name, const QByteArray& bytes) {
+    if (!WriteFileBytes(f->Path(name), bytes))
+        return nullptr;
+    TEditForm* form = f->frame->NewEditForm();
+    form->LoadFile(f->Path(name));
+    return form;
+}
+
+void TestHighlighting::languageOf_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Language>("language");
+    QTest::newRow(".html") << "/w/index.html" << Language::Html;
+    QTest::newRow(".HTM") << "/w/INDEX.HTM" << Language::Html;
+    QTest::newRow(".xhtml") << "a.xhtml" << Language::Html;
+    QTest::newRow(".css") << "/w/site.css" << Language::Css;
+    QTest::newRow(".js") << "app.js" << Language::JavaScript;
+    QTest::newRow(".mjs") << "mod.mjs" << Language::JavaScript;
+    QTest::newRow(".json") << "data.JSON" << Language::JavaScript;
+    QTest::newRow(".java") << "Main.java" << Language::Java;
+    QTest::newRow(".txt") << "readme.txt" << Language::Plain;
+    QTest::newRow(".wrl") << "scene.wrl" << Language::Plain;
+    QTest::newRow("noname") << "noname" << Language::Plain;
+    QTest::newRow("dotted folder") << "/w/site.html/notes" << Language::Plain;
+    QTest::newRow("html in the middle") << "page.html.bak" << Language::Plain;
+}
+
+void TestHighlighting::languageOf() {
+    QFETCH(QString, name);
+    QFETCH(Language, language);
+    QCOMPARE(LanguageOf(name), language);
+}
+
+void TestHighlighting::coloursReadOnTheirBackground_data() {
+    QTest::addColumn<int>("background"); // 0x00BBGGRR
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("white") << 0xFFFFFF << false;
+    QTest::newRow("light yellow") << 0xE0FFFF << false;
+    QTest::newRow("light grey") << 0xE0E0E0 << false;
+    QTest::newRow("black") << 0x000000 << true;
+    QTest::newRow("dark grey") << 0x1E1E1E << true;
+    QTest::newRow("navy") << 0x800000 << true;
+}
+
+void TestHighlighting::coloursReadOnTheirBackground() {
+    QFETCH(int, background);
+    QFETCH(bool, dark);
+    QCOMPARE(IsDarkBackground(background), dark);
+    for (Language l : {Language::Html, Language::Css, Language::JavaScript})
+        for (const StyleRole& s : StyleRoles(l))
+            QVERIFY2(Contrast(RoleColor(s.role, dark), background) >= 4.5,
+                     qPrintable(QStringLiteral("style %1 of language %2").arg(s.style).arg(int(l))));
+}
+
+void TestHighlighting::stylesKeepTheUsersFontAndBackground() {
+    f->frame->FontColor = 0x123456;
+    f->frame->BgColor = 0xF0FFFF;
+    f->frame->FontSize = 14;
+    TEditForm* form = open("a.html", "<p class=\"x\">a &amp; b<!-- c --></p>\r\n");
+    QCOMPARE(form->HighlightedAs(), Language::Html);
+    QsciScintilla* e = form->Editor;
+    e->SendScintilla(B::SCI_COLOURISE, 0, -1);
+    QCOMPARE(e->SendScintilla(B::SCI_GETSTYLEAT, 1), long(QsciLexerHTML::Tag));
+    QCOMPARE(e->SendScintilla(B::SCI_GETSTYLEAT, 3), long(QsciLexerHTML::Attribute));
+    QCOMPARE(e->SendScintilla(B::SCI_GETSTYLEAT, 10), long(QsciLexerHTML::HTMLDoubleQuotedString));
+    QCOMPARE(e->SendScintilla(B::SCI_GETSTYLEAT, 16), long(QsciLexerHTML::Entity));
+    QCOMPARE(e->SendScintilla(B::SCI_GETSTYLEAT, 25), long(QsciLexerHTML::HTMLComment));
+    char base[128] = {};
+    e->SendScintilla(B::SCI_STYLEGETFONT, B::STYLE_DEFAULT, base);
+    for (int style : {int(B::STYLE_DEFAULT), int(QsciLexerHTML::Default), int(QsciLexerHTML::Tag),
+                      int(QsciLexerHTML::HTMLComment), int(QsciLexerHTML::JavaScriptKeyword)}) {
+        char font[128] = {};
+        e->SendScintilla(B::SCI_STYLEGETFONT, style, font);
+        QCOMPARE(QByteArray(font), QByteArray(base));
+        QCOMPARE(e->SendScintilla(B::SCI_STYLEGETSIZE, style), 14L);
+        QCOMPARE(e->SendScintilla(B::SCI_STYLEGETBACK, style), 0xF0FFFFL);
+    }
+    QCOMPARE(e->SendScintilla(B::SCI_STYLEGETFORE, QsciLexerHTML::Default), 0x123456L);
+    QCOMPARE(e->SendScintilla(B::SCI_STYLEGETFORE, QsciLexerHTML::Tag), long(RoleColor(Role::Tag, false)));
+}
+
+void TestHighlighting::darkBackgroundGetsTheDarkSet() {
+    f->frame->BgColor = 0x202020;
+    f->frame->FontColor = 0xDDDDDD;
+    TEditForm* form = open("s.css", "p { color: red; }\n");
+    QCOMPARE(form->HighlightedAs(), Language::Css);
+    QCOMPARE(form->Editor->SendScintilla(B::SCI_STYLEGETFORE, 1), long(RoleColor(Role::Selector, true)));
+}
+
+void TestHighlighting::saveAsChoosesAgain() {
+    TEditForm* form = open("notes.txt", "<b>x</b>\n");
+    QCOMPARE(form->HighlightedAs(), Language::Plain);
+    QCOMPARE(form->Editor->SendScintilla(B::SCI_GETLEXER), long(B::SCLEX_NULL));
+    form->SaveFile(f->Path("page.html"));
+    QCOMPARE(form->HighlightedAs(), Language::Html);
+    QCOMPARE(form->Editor->SendScintilla(B::SCI_GETLEXER), long(B::SCLEX_HTML));
+    form->SaveFile(f->Path("app.js"));
+    QCOMPARE(form->HighlightedAs(), Language::JavaScript);
+    QCOMPARE(form->Editor->SendScintilla(B::SCI_GETLEXER), long(B::SCLEX_CPP));
+    QCOMPARE(ReadFileBytes(f->Path("app.js")), QByteArray("<b>x</b>\n"));
+}
+
+void TestHighlighting::switchedOffForWindowsOpenedAfterwards() {
+    TEditForm* before = open("a.html", "<p>a</p>\n");
+    f->frame->Highlight = false;
+    TEditForm* after = open("b.html", "<p>b</p>\n");
+    QCOMPARE(before->HighlightedAs(), Language::Html);
+    QCOMPARE(after->HighlightedAs(), Language::Plain);
+    QCOMPARE(after->Editor->SendScintilla(B::SCI_GETLEXER), long(B::SCLEX_NULL));
+    after->SaveFile(f->Path("c.html"));
+    QCOMPARE(after->HighlightedAs(), Language::Plain);
+}
+
+void TestHighlighting::backgroundStylingMatchesLexingInOneGo_data() {
+    QTest::addColumn<int>("at");          // where to edit: a fraction of the length, in thousandths
+    QTest::addColumn<QByteArray>("text"); // typed there (empty: none)
+    QTest::addColumn<int>("deleted");     // bytes deleted there first
+    QTest::addColumn<bool>("settled");    // the first pass had finished before the edit
+    QTest::newRow("as opened") << 0 << QByteArray() << 0 << true;
+    QTest::newRow("a comment opened at the top") << 0 << QByteArray("<!--") << 0 << true;
+    QTest::newRow("a quote in the middle") << 500 << QByteArray("<a title=\"") << 0 << true;
+    QTest::newRow("a script start near the end") << 900 << QByteArray("<script>") << 0 << true;
+    QTest::newRow("a harmless word") << 300 << QByteArray("word") << 0 << true;
+    QTest::newRow("a big deletion") << 200 << QByteArray() << 100000 << true;
+    QTest::newRow("a paste of more markup than the view lexes in order") << 100 << bigPage(14000) << 0 << true;
+    QTest::newRow("a comment opened while the first pass runs") << 0 << QByteArray("<!--") << 0 << false;
+    QTest::newRow("a comment opened far ahead of the first pass") << 800 << QByteArray("<!--") << 0 << false;
+}
+
+void TestHighlighting::backgroundStylingMatchesLexingInOneGo() {
+    QFETCH(int, at);
+    QFETCH(QByteArray, text);
+    QFETCH(int, deleted);
+    QFETCH(bool, settled);
+    BackgroundStyler::Threshold = 64 << 10;
+    const QByteArray page = bigPage(12000);
+    TEditForm* form = open("big.html", page);
+    QsciScintilla* e = form->Editor;
+    QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
+    QVERIFY(!form->HighlightingDone());
+    if (settled)
+        settle(form);
+    if (!text.isEmpty() || deleted > 0) {
+        const long len = e->SendScintilla(B::SCI_GETLENGTH);
+        const long pos = len * at / 1000;
+        e->SendScintilla(B::SCI_GOTOPOS, pos);
+        e->viewport()->repaint();
+        if (deleted > 0)
+            e->SendScintilla(B::SCI_DELETERANGE, pos, deleted);
+        if (!text.isEmpty())
+            e->SendScintilla(B::SCI_ADDTEXT, text.size(), text.constData());
+        // The view follows, then the user jumps to the end and types there.
+        e->viewport()->repaint();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::sendEvent(e, &end);
+        e->viewport()->repaint();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(e, &key);
+        e->viewport()->repaint();
+        settle(form);
+    }
+    QVERIFY(form->HighlightingDone());
+    const QByteArray got = styles(form);
+
+    // The same text, lexed in one go by the control itself.
+    const QByteArray now = form->TextBytes(0, e->SendScintilla(B::SCI_GETLENGTH));
+    BackgroundStyler::Threshold = 1L << 40;
+    TEditForm* reference = open("reference.html", now);
+    reference->Editor->SendScintilla(B::SCI_COLOURISE, 0, -1);
+    const QByteArray want = styles(reference);
+    QCOMPARE(got.size(), want.size());
+    const qsizetype differs = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
+    QVERIFY2(got == want, qPrintable(QStringLiteral("first difference at %1 of %2").arg(differs).arg(got.size())));
+}
+
+void TestHighlighting::farJumpStylesTheViewAtOnce() {
+    BackgroundStyler::Threshold = 64 << 10;
+    TEditForm* form = open("big.html", bigPage(40000));
+    QsciScintilla* e = form->Editor;
+    QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(e, &end);
+    e->viewport()->repaint();
+    QVERIFY(!form->HighlightingDone());
+    // The last rows are styled although the ordered pass is far from them.
+    const long len = e->SendScintilla(B::SCI_GETLENGTH);
+    const long row = e->SendScintilla(B::SCI_POSITIONFROMLINE, e->SendScintilla(B::SCI_LINEFROMPOSITION, len) - 2);
+    QCOMPARE(e->SendScintilla(B::SCI_GETSTYLEAT, row + 1), long(QsciLexerHTML::Tag));
+}
+
+QTEST_MAIN(TestHighlighting)
+#include "tst_highlighting.moc"
