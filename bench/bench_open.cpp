@@ -13,6 +13,7 @@
 #include "BenchSupport.h"
 #include "app/FrameForm.h"
 #include "documents/EditForm.h"
+#include "insert/Completion.h"
 #include "platform/Application.h"
 #include "platform/TextCodec.h"
 
@@ -124,13 +125,29 @@ int runCase(int megabytes, Kind kind, bool highlight) {
         QApplication::processEvents();
     const double restMs = t.nsecsElapsed() / 1e6;
     const double keyMs = typeKeys();
+    // Reading the tag under the caret (F3) and the completion context at the
+    // end of the document: both read the text before the caret.
+    const long docEnd = form->Editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long lastTag = long(form->TextBytes(docEnd - 200, docEnd).lastIndexOf("<td")) + docEnd - 200 + 2;
+    form->Editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, lastTag);
+    t.restart();
+    const bool found = form->StartTagAtCaret().has_value();
+    const double tagMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    const QByteArray text = form->TextBytes(docEnd - (4 << 20) > 0 ? docEnd - (4 << 20) : 0, docEnd);
+    const double copyMs = t.nsecsElapsed() / 1e6;
+    t.restart();
+    CompletionAt(text, text.size());
+    const double completionMs = t.nsecsElapsed() / 1e6 - 0 * copyMs;
     std::printf("%-16s %-11s %6.1f MB  open %5.0f ms  Ctrl+End %5.0f ms  peak +%4.0f MB (%.2f bytes/byte)  "
-                "keystroke at end %5.2f ms (%5.2f ms while styling, %5.0f ms more to style all)\n",
+                "keystroke at end %5.2f ms (%5.2f ms while styling, %5.0f ms more to style all)  "
+                "tag under caret %5.0f ms%s  completion %5.1f ms\n",
                 kind == Kind::OneLine ? "one line, UTF-8"
                 : cp932               ? "HTML, CP932"
                                       : "HTML, UTF-8",
                 highlight ? "highlighted" : "plain", size / 1048576.0, openMs, endMs, (peakKb - baseKb) / 1024.0,
-                (peakKb - baseKb) * 1024.0 / double(size), keyMs, busyKeyMs, restMs);
+                (peakKb - baseKb) * 1024.0 / double(size), keyMs, busyKeyMs, restMs, tagMs, found ? "" : " (none)",
+                completionMs);
     std::fflush(stdout);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -106,6 +107,7 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
         if (displayBreaks_ && (type & B::SC_MOD_INSERTTEXT) && (type & (B::SC_PERFORMED_UNDO | B::SC_PERFORMED_REDO)))
             markDisplayBreaks(position, position + length);
     });
+    connect(Editor, &QsciScintillaBase::SCN_CHARADDED, this, &TEditForm::offerCompletion);
     LeaveCloseKeyToFrame(this);
     ShowInsertMode();
     ShowCaretPos();
@@ -269,6 +271,29 @@ void TEditForm::SaveFile(const QString& name) {
     host_.DocumentSaved(fileName);
     if (highlight_ && LanguageOf(fileName) != language_)
         highlightAs(fileName);
+}
+
+void TEditForm::offerCompletion(int typed) {
+    using B = QsciScintillaBase;
+    if (composing_ || displayBreaks_ ||
+        !(typed == '<' || typed == '/' || typed == ' ' || typed == '"' || typed == '\''))
+        return;
+    const QString name = windowTitle();
+    if (name != kNoname && LanguageOf(name) != Language::Html)
+        return;
+    const QByteArrayView text(static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER)),
+                              send(B::SCI_GETLENGTH));
+    const CompletionContext context = CompletionAt(text, send(B::SCI_GETCURRENTPOS));
+    const QStringList words = vocabulary_.Words(host_.Settings().InsPath, context, host_.Settings().UseSmall);
+    if (words.isEmpty())
+        return;
+    send(B::SCI_AUTOCSETSEPARATOR, '\n');
+    send(B::SCI_AUTOCSETIGNORECASE, 1);
+    send(B::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR, B::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
+    send(B::SCI_AUTOCSETORDER, B::SC_ORDER_PERFORMSORT);
+    send(B::SCI_AUTOCSETMAXHEIGHT, 12);
+    const QByteArray list = words.join(u'\n').toUtf8();
+    Editor->SendScintilla(B::SCI_AUTOCSHOW, 0UL, list.constData());
 }
 
 bool TEditForm::HighlightingDone() const { return styler_->Done(); }
@@ -502,6 +527,12 @@ void TEditForm::ShowCaretPos() {
 bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: styler_->BeforeKey(); break;
+    case QEvent::InputMethod:
+        // No completion list while text is being composed.
+        composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();
+        if (composing_)
+            send(QsciScintillaBase::SCI_AUTOCCANCEL);
+        break;
     case QEvent::Paint:
         if (watched == Editor->viewport())
             styler_->BeforePaint();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "documents/Highlighting.h"
+#include "insert/Completion.h"
 #include "insert/TagUnderCaret.h"
 #include "platform/TextCodec.h"
 
@@ -102,6 +103,8 @@ private:
     void setupEditor();
     // Marks every U+2028 in [start, end) as a display break.
     void markDisplayBreaks(long start, long end);
+    // Offers completion after `typed` was added, in HTML documents.
+    void offerCompletion(int typed);
     // Highlights the document as the language of `fileName`.
     void highlightAs(const QString& fileName);
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
@@ -116,6 +119,8 @@ private:
     bool highlight_ = true;
     Language language_ = Language::Plain;
     BackgroundStyler* styler_ = nullptr; // a child of the editor
+    TagVocabulary vocabulary_;
+    bool composing_ = false; // an input method has text in composition
     Cp932Origins origins_;
 };
 

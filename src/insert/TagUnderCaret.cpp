@@ -20,7 +20,10 @@ bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView word) {
 }
 
 // Parses the start tag whose '<' is at `at`; its end stays 0 when it never ends.
-StartTag parseStartTag(QByteArrayView t, qsizetype at) {
+// Without `build` only its end, "/>" and name are found (the name as
+// Latin-1, enough to tell SCRIPT and STYLE), which costs no allocation of
+// text for the many tags that do not hold the caret.
+StartTag parseStartTag(QByteArrayView t, qsizetype at, bool build = true) {
     StartTag tag;
     tag.start = at;
     const qsizetype n = t.size();
@@ -28,7 +31,10 @@ StartTag parseStartTag(QByteArrayView t, qsizetype at) {
     const qsizetype nameStart = i;
     while (i < n && !blank(t[i]) && t[i] != '>' && t[i] != '/')
         ++i;
-    tag.name = QString::fromUtf8(t.sliced(nameStart, i - nameStart));
+    if (build)
+        tag.name = QString::fromUtf8(t.sliced(nameStart, i - nameStart));
+    else if (i - nameStart == 5 || i - nameStart == 6)
+        tag.name = QString::fromLatin1(t.sliced(nameStart, i - nameStart));
     while (i < n) {
         while (i < n && blank(t[i]))
             ++i;
@@ -53,7 +59,8 @@ StartTag parseStartTag(QByteArrayView t, qsizetype at) {
             ++i;
         if (i == an) // a stray '=': part of no name
             ++i;
-        attribute.name = QString::fromUtf8(t.sliced(an, i - an));
+        if (build)
+            attribute.name = QString::fromUtf8(t.sliced(an, i - an));
         qsizetype j = i;
         while (j < n && blank(t[j]))
             ++j;
@@ -68,13 +75,15 @@ StartTag parseStartTag(QByteArrayView t, qsizetype at) {
                 if (close < 0)
                     return tag; // a quote that never closes: no end
                 attribute.quote = QChar(q);
-                attribute.value = QString::fromUtf8(t.sliced(i + 1, close - i - 1));
+                if (build)
+                    attribute.value = QString::fromUtf8(t.sliced(i + 1, close - i - 1));
                 i = close + 1;
             } else {
                 const qsizetype vs = i;
                 while (i < n && !blank(t[i]) && t[i] != '>')
                     ++i;
-                attribute.value = QString::fromUtf8(t.sliced(vs, i - vs));
+                if (build)
+                    attribute.value = QString::fromUtf8(t.sliced(vs, i - vs));
             }
         }
         if (!attribute.name.isEmpty() && attribute.name != u"=")
@@ -102,11 +111,11 @@ std::optional<StartTag> StartTagAt(QByteArrayView t, qsizetype caret) {
                 return std::nullopt;
             i = close + 1;
         } else if (lt + 1 < n && letter(t[lt + 1])) {
-            StartTag tag = parseStartTag(t, lt);
+            StartTag tag = parseStartTag(t, lt, false);
             if (tag.end == 0)
                 return std::nullopt;
             if (caret < tag.end)
-                return tag;
+                return parseStartTag(t, lt);
             i = tag.end;
             // SCRIPT and STYLE hold text up to their end tag.
             const QString name = tag.name.toLower();

@@ -1,0 +1,255 @@
+#include "insert/Completion.h"
+
+#include "palettes/tagins/TagDefinitions.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+namespace larkspur {
+
+namespace {
+
+bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+bool sameName(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+bool startsWithNoCase(QByteArrayView t, qsizetype at, QByteArrayView word) {
+    return at + word.size() <= t.size() && sameName(t.sliced(at, word.size()), word);
+}
+
+bool isVoid(QByteArrayView name) {
+    static const char* const kVoid[] = {"area",  "base",  "basefont", "bgsound", "br",    "col",
+                                        "embed", "frame", "hr",       "img",     "input", "keygen",
+                                        "link",  "meta",  "param",    "source",  "track", "wbr"};
+    for (const char* v : kVoid)
+        if (sameName(name, QByteArrayView(v)))
+            return true;
+    return false;
+}
+
+// Where the caret stands inside a start tag that begins at `lt` and is not
+// closed before the caret. Reads t[lt, caret).
+CompletionContext insideStartTag(QByteArrayView t, qsizetype lt, qsizetype caret, QByteArrayView name) {
+    enum { Between, AttrName, AfterName, BeforeValue, Quoted, Unquoted } state = Between;
+    qsizetype i = lt + 1 + name.size();
+    qsizetype attrStart = 0, attrEnd = 0;
+    char quote = 0;
+    if (i >= caret)
+        return {}; // still typing the name
+    for (; i < caret; ++i) {
+        const char c = t[i];
+        switch (state) {
+        case Between:
+            if (!blank(c) && c != '/') {
+                state = AttrName;
+                attrStart = i;
+            }
+            break;
+        case AttrName:
+            if (c == '=') {
+                attrEnd = i;
+                state = BeforeValue;
+            } else if (blank(c)) {
+                attrEnd = i;
+                state = AfterName;
+            }
+            break;
+        case AfterName:
+            if (c == '=')
+                state = BeforeValue;
+            else if (!blank(c)) {
+                state = AttrName;
+                attrStart = i;
+            }
+            break;
+        case BeforeValue:
+            if (c == '"' || c == '\'') {
+                quote = c;
+                state = Quoted;
+            } else if (!blank(c))
+                state = Unquoted;
+            break;
+        case Quoted:
+            if (c == quote)
+                state = Between;
+            break;
+        case Unquoted:
+            if (blank(c))
+                state = Between;
+            break;
+        }
+    }
+    CompletionContext context;
+    context.tag = QString::fromUtf8(name);
+    const char typed = t[caret - 1];
+    if (state == Between && blank(typed)) {
+        context.kind = CompletionContext::AttributeName;
+    } else if (state == Quoted && typed == quote && t[caret - 2] != quote) {
+        qsizetype k = caret - 2;
+        while (k > lt && blank(t[k]))
+            --k;
+        if (t[k] == '=') {
+            context.kind = CompletionContext::AttributeValue;
+            context.attribute = QString::fromUtf8(t.sliced(attrStart, attrEnd - attrStart));
+        }
+    }
+    return context;
+}
+
+} // namespace
+
+CompletionContext CompletionAt(QByteArrayView t, qsizetype caret, qsizetype window) {
+    if (caret <= 0 || caret > t.size())
+        return {};
+    const qsizetype n = caret; // nothing after the caret matters
+    // Start at a tag boundary inside the window.
+    qsizetype i = 0;
+    if (caret > window) {
+        i = t.indexOf('<', caret - window);
+        if (i < 0 || i >= caret)
+            i = caret;
+    }
+    std::vector<QByteArrayView> open;
+    while (i < n) {
+        const qsizetype lt = t.indexOf('<', i);
+        if (lt < 0 || lt >= n)
+            return {};
+        if (lt == n - 1)
+            return {CompletionContext::TagName, {}, {}};
+        if (startsWithNoCase(t, lt, "<!--")) {
+            const qsizetype close = t.indexOf("-->", lt + 4);
+            if (close < 0 || close + 3 > n)
+                return {};
+            i = close + 3;
+        } else if (t[lt + 1] == '/') {
+            if (lt + 2 == n) {
+                if (open.empty())
+                    return {};
+                return {CompletionContext::EndTag, QString::fromUtf8(open.back()), {}};
+            }
+            const qsizetype close = t.indexOf('>', lt + 2);
+            if (close < 0 || close >= n)
+                return {};
+            qsizetype e = lt + 2;
+            while (e < close && !blank(t[e]) && t[e] != '/')
+                ++e;
+            const QByteArrayView name = t.sliced(lt + 2, e - lt - 2);
+            for (auto it = open.rbegin(); it != open.rend(); ++it)
+                if (sameName(*it, name)) {
+                    open.erase(std::next(it).base(), open.end());
+                    break;
+                }
+            i = close + 1;
+        } else if (t[lt + 1] == '!' || t[lt + 1] == '?') {
+            const qsizetype close = t.indexOf('>', lt + 1);
+            if (close < 0 || close >= n)
+                return {};
+            i = close + 1;
+        } else if (letter(t[lt + 1])) {
+            qsizetype e = lt + 1;
+            while (e < n && !blank(t[e]) && t[e] != '>' && t[e] != '/')
+                ++e;
+            const QByteArrayView name = t.sliced(lt + 1, e - lt - 1);
+            // Find the '>' that ends the tag, quotes respected.
+            qsizetype k = e;
+            char quote = 0;
+            bool selfClosing = false;
+            for (; k < n; ++k) {
+                const char c = t[k];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    // A quote opens a value only right after '=' (blanks between).
+                    qsizetype b = k - 1;
+                    while (b > e && blank(t[b]))
+                        --b;
+                    if (t[b] == '=')
+                        quote = c;
+                } else if (c == '>') {
+                    selfClosing = t[k - 1] == '/';
+                    break;
+                }
+            }
+            if (k >= n)
+                return insideStartTag(t, lt, caret, name);
+            i = k + 1;
+            if (selfClosing || isVoid(name))
+                continue;
+            if (sameName(name, "script") || sameName(name, "style")) {
+                const QByteArray endTag = "</" + name.toByteArray();
+                qsizetype s = t.indexOf('<', i);
+                while (s >= 0 && s < n && !startsWithNoCase(t, s, endTag))
+                    s = t.indexOf('<', s + 1);
+                if (s < 0 || s >= n)
+                    return {};
+                i = s;
+                continue;
+            }
+            open.push_back(name);
+        } else {
+            i = lt + 1;
+        }
+    }
+    return {};
+}
+
+QStringList TagVocabulary::Words(const QString& path, const CompletionContext& context, bool small) {
+    if (context.kind == CompletionContext::None)
+        return {};
+    if (context.kind == CompletionContext::EndTag)
+        return {context.tag + u'>'};
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    QStringList words;
+    TagDefinitions definitions(path);
+    if (context.kind == CompletionContext::TagName) {
+        if (path != path_ || info.lastModified() != modified_ || info.size() != size_) {
+            QSet<QString> seen;
+            tags_.clear();
+            for (const QString& group : definitions.Groups())
+                for (const QString& tag : definitions.Tags(group))
+                    if (!tag.isEmpty() && !seen.contains(tag.toLower())) {
+                        seen.insert(tag.toLower());
+                        tags_ << tag;
+                    }
+            path_ = path;
+            modified_ = info.lastModified();
+            size_ = info.size();
+        }
+        words = tags_;
+    } else {
+        // Section names are found without regard to case.
+        const TagDefinition definition = definitions.Tag(context.tag);
+        for (const AttributeRow& row : definition.rows) {
+            if (row.name.isEmpty())
+                continue;
+            if (context.kind == CompletionContext::AttributeName)
+                words << row.name;
+            else if (row.name.compare(context.attribute, Qt::CaseInsensitive) == 0)
+                words = row.choices;
+        }
+    }
+    words.removeAll(QString());
+    if (small && context.kind != CompletionContext::AttributeValue)
+        for (QString& w : words)
+            w = w.toLower();
+    std::sort(words.begin(), words.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+} // namespace larkspur

@@ -1,0 +1,43 @@
+// Completion from the vocabulary of the tag definition file while HTML is
+// typed by hand: tag names after "<", attributes inside a start tag, the
+// choices of an attribute inside its quotes, the end tag of the innermost
+// open element after "</".
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace larkspur {
+
+struct CompletionContext {
+    enum Kind { None, TagName, AttributeName, AttributeValue, EndTag };
+    Kind kind = None;
+    QString tag;       // the start tag typed in; for EndTag the element to close
+    QString attribute; // AttributeValue: whose value
+};
+
+// What to offer right after the character before `caret` was typed into
+// the UTF-8 `text`: "<" starts a tag name, "</" an end tag, a blank inside a
+// start tag an attribute, an opening quote right after "name=" a value.
+// Nothing inside comments, declarations, end tags or the contents of SCRIPT
+// and STYLE. Only the last `window` bytes before the caret are read, so an
+// element opened before them is not offered for closing.
+CompletionContext CompletionAt(QByteArrayView text, qsizetype caret, qsizetype window = 2 << 20);
+
+// The words of the tag definition file at `path` for a context, sorted
+// without regard to case, lower-cased when `small`. All tag names are read
+// once per version of the file.
+class TagVocabulary {
+public:
+    QStringList Words(const QString& path, const CompletionContext& context, bool small);
+
+private:
+    QString path_;
+    QDateTime modified_;
+    qint64 size_ = -1;
+    QStringList tags_;
+};
+
+} // namespace larkspur

@@ -1,0 +1,215 @@
+// Completion while typing HTML: where the caret stands (tag name, attribute,
+// value, end tag), the words the definition file gives, and the list in a
+// document window with the keyboard and an input method.
+#include "documents/EditForm.h"
+#include "insert/Completion.h"
+#include "support/TestEnv.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <Qsci/qsciscintilla.h>
+#include <QtTest>
+
+using namespace larkspur;
+using B = QsciScintillaBase;
+
+static const QString kEdge = QStringLiteral(LARKSPUR_FIXTURES "/tagdefs-edge.ini");
+
+class TestCompletion : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void context_data();
+    void context();
+    void windowLimitsWhatIsRead();
+    void words_data();
+    void words();
+    void listInTheDocument();
+    void noListWhileComposing();
+
+private:
+    FrameFixture* f = nullptr;
+};
+
+void TestCompletion::init() {
+    f = new FrameFixture;
+    f->Start();
+    f->frame->InsPath = kEdge;
+}
+
+void TestCompletion::cleanup() {
+    QVERIFY(f->ui.unexpected.isEmpty());
+    delete f;
+}
+
+void TestCompletion::context_data() {
+    QTest::addColumn<QString>("text"); // the caret at the end
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("attribute");
+    using C = CompletionContext;
+    QTest::newRow("a first <") << "<" << int(C::TagName) << ""
+                               << "";
+    QTest::newRow("< in text") << "<p>text <" << int(C::TagName) << ""
+                               << "";
+    QTest::newRow("< in a comment") << "<p><!-- <" << int(C::None) << ""
+                                    << "";
+    QTest::newRow("< after a comment") << "<!-- <a> --><" << int(C::TagName) << ""
+                                       << "";
+    QTest::newRow("< in a script") << "<script>if (a <" << int(C::None) << ""
+                                   << "";
+    QTest::newRow("< in a style") << "<STYLE>p::before{content:\"<" << int(C::None) << ""
+                                  << "";
+    QTest::newRow("< after a script") << "<script>a<b</script><" << int(C::TagName) << ""
+                                      << "";
+    QTest::newRow("< in a quoted value") << "<a title=\"x<" << int(C::None) << ""
+                                         << "";
+    QTest::newRow("end tag of the innermost") << "<div><p>a" << int(C::None) << ""
+                                              << "";
+    QTest::newRow("</ closes p") << "<div><p>a</" << int(C::EndTag) << "p"
+                                 << "";
+    QTest::newRow("</ after p closed") << "<div><p>a</p></" << int(C::EndTag) << "div"
+                                       << "";
+    QTest::newRow("void elements stay closed") << "<div><br><img src=x><input></" << int(C::EndTag) << "div"
+                                               << "";
+    QTest::newRow("self-closing") << "<div><x/></" << int(C::EndTag) << "div"
+                                  << "";
+    QTest::newRow("case of the end tag") << "<DIV><span></SPAN></" << int(C::EndTag) << "DIV"
+                                         << "";
+    QTest::newRow("a closed element skipped") << "<ul><li><b>x</li></" << int(C::EndTag) << "ul"
+                                              << "";
+    QTest::newRow("nothing open") << "<p>a</p></" << int(C::None) << ""
+                                  << "";
+    QTest::newRow("'>' in a value") << "<div title=\"a>b\"><p></p></" << int(C::EndTag) << "div"
+                                    << "";
+    QTest::newRow("blank after the name") << "<a " << int(C::AttributeName) << "a"
+                                          << "";
+    QTest::newRow("blank after a value") << "<p><a href=\"x\" " << int(C::AttributeName) << "a"
+                                         << "";
+    QTest::newRow("blank in a value") << "<a href=\"x " << int(C::None) << ""
+                                      << "";
+    QTest::newRow("blank in an unquoted value ends it") << "<a href=x " << int(C::AttributeName) << "a"
+                                                        << "";
+    QTest::newRow("'>' in a value, then a blank") << "<td title=\"a>b\" " << int(C::AttributeName) << "td"
+                                                  << "";
+    QTest::newRow("opening quote") << "<a target=\"" << int(C::AttributeValue) << "a"
+                                   << "target";
+    QTest::newRow("single quote, blanks") << "<IMG align = '" << int(C::AttributeValue) << "IMG"
+                                          << "align";
+    QTest::newRow("second attribute") << "<a title='x' target=\"" << int(C::AttributeValue) << "a"
+                                      << "target";
+    QTest::newRow("closing quote") << "<a target=\"\"" << int(C::None) << ""
+                                   << "";
+    QTest::newRow("quote not after =") << "<a target \"" << int(C::None) << ""
+                                       << "";
+    QTest::newRow("still the name") << "<ta" << int(C::None) << ""
+                                    << "";
+    QTest::newRow("text") << "a b" << int(C::None) << ""
+                          << "";
+}
+
+void TestCompletion::context() {
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, tag);
+    QFETCH(QString, attribute);
+    const QByteArray bytes = text.toUtf8();
+    // What follows the caret never matters.
+    for (const QByteArray& after : {QByteArray(), QByteArray("\">x</a>")}) {
+        const QByteArray all = bytes + after;
+        const CompletionContext c = CompletionAt(all, bytes.size());
+        QCOMPARE(int(c.kind), kind);
+        if (kind == CompletionContext::None)
+            continue;
+        QCOMPARE(c.tag, tag);
+        QCOMPARE(c.attribute, attribute);
+    }
+}
+
+void TestCompletion::windowLimitsWhatIsRead() {
+    const QByteArray text = "<div>" + QByteArray("<p>x</p>").repeated(100) + "</";
+    QCOMPARE(CompletionAt(text, text.size()).tag, QString("div"));
+    QCOMPARE(int(CompletionAt(text, text.size(), 50).kind), int(CompletionContext::None));
+    QCOMPARE(int(CompletionAt(text, 0).kind), int(CompletionContext::None));
+    QCOMPARE(int(CompletionAt(text, text.size() + 1).kind), int(CompletionContext::None));
+}
+
+void TestCompletion::words_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<bool>("small");
+    QTest::addColumn<QStringList>("words");
+    using C = CompletionContext;
+    // "a" of the second group is the same tag as "A" of the first.
+    QTest::newRow("tags") << int(C::TagName) << ""
+                          << "" << false << QStringList{"A", "B", "BR", "IMG", "TD", "X", "Y"};
+    QTest::newRow("tags, small") << int(C::TagName) << ""
+                                 << "" << true << QStringList{"a", "b", "br", "img", "td", "x", "y"};
+    QTest::newRow("attributes, any case") << int(C::AttributeName) << "a"
+                                          << "" << false << QStringList{"HREF", "STYLE", "TARGET", "TITLE"};
+    QTest::newRow("choices") << int(C::AttributeValue) << "img"
+                             << "ALIGN" << true << QStringList{"middle", "top"};
+    QTest::newRow("unknown tag") << int(C::AttributeName) << "article"
+                                 << "" << false << QStringList{};
+    QTest::newRow("end tag") << int(C::EndTag) << "Div"
+                             << "" << true << QStringList{"Div>"};
+}
+
+void TestCompletion::words() {
+    QFETCH(int, kind);
+    QFETCH(QString, tag);
+    QFETCH(QString, attribute);
+    QFETCH(bool, small);
+    QFETCH(QStringList, words);
+    TagVocabulary vocabulary;
+    const CompletionContext c{CompletionContext::Kind(kind), tag, attribute};
+    QCOMPARE(vocabulary.Words(kEdge, c, small), words);
+    QVERIFY(vocabulary.Words(f->Path("missing.ini"), {CompletionContext::TagName, {}, {}}, false).isEmpty());
+}
+
+void TestCompletion::listInTheDocument() {
+    QVERIFY(WriteFileBytes(f->Path("page.html"), "<p>\n"));
+    TEditForm* form = f->frame->NewEditForm();
+    form->LoadFile(f->Path("page.html"));
+    QsciScintilla* e = form->Editor;
+    QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
+    e->setFocus();
+    e->SendScintilla(B::SCI_DOCUMENTEND);
+    QTest::keyClicks(e, "<");
+    QVERIFY(e->SendScintilla(B::SCI_AUTOCACTIVE));
+    QTest::keyClicks(e, "im");
+    QTest::keyClick(e, Qt::Key_Return);
+    QCOMPARE(form->Text(), QString("<p>\n<IMG"));
+    QTest::keyClicks(e, " ");
+    QVERIFY(e->SendScintilla(B::SCI_AUTOCACTIVE));
+    QTest::keyClick(e, Qt::Key_Escape);
+    QVERIFY(!e->SendScintilla(B::SCI_AUTOCACTIVE));
+    QCOMPARE(form->Text(), QString("<p>\n<IMG "));
+    // Plain text files get no list.
+    QVERIFY(WriteFileBytes(f->Path("notes.txt"), ""));
+    TEditForm* notes = f->frame->NewEditForm();
+    notes->LoadFile(f->Path("notes.txt"));
+    notes->Editor->setFocus();
+    QTest::keyClicks(notes->Editor, "<");
+    QVERIFY(!notes->Editor->SendScintilla(B::SCI_AUTOCACTIVE));
+}
+
+void TestCompletion::noListWhileComposing() {
+    TEditForm* form = f->frame->NewEditForm(); // "noname": offered as HTML
+    QsciScintilla* e = form->Editor;
+    QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
+    e->setFocus();
+    QInputMethodEvent composing(QStringLiteral("<"), {});
+    QCoreApplication::sendEvent(e, &composing);
+    QVERIFY(!e->SendScintilla(B::SCI_AUTOCACTIVE));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("<"));
+    QCoreApplication::sendEvent(e, &commit);
+    QCOMPARE(form->Text(), QString("<"));
+    QVERIFY(e->SendScintilla(B::SCI_AUTOCACTIVE));
+}
+
+QTEST_MAIN(TestCompletion)
+#include "tst_completion.moc"
