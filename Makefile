@@ -21,10 +21,6 @@ build: configure
 
 run: build
 	@test -f $(BUILD_DIR)/sample.html || cp data/sample.html $(BUILD_DIR)/sample.html
-	@test -f $(BUILD_DIR)/colors.ini || cp data/colors.ini $(BUILD_DIR)/colors.ini
-	@test -f $(BUILD_DIR)/larkspur.ini || printf '[Parette]\r\nInsPath=%s\r\nPluginPath=%s\r\nRGBPath=%s\r\nTextPath=%s\r\n[Other]\r\nTempletePath=%s\r\n' \
-		"$(CURDIR)/data/tagdefs.ini" "$(CURDIR)/data/plugins.ini" "$(abspath $(BUILD_DIR)/colors.ini)" \
-		"$(CURDIR)/data/sentences.ini" "$(CURDIR)/data/template.html" > $(BUILD_DIR)/larkspur.ini
 	@$(BUILD_DIR)/larkspur $(ARGS)
 
 test: build

@@ -14,6 +14,7 @@
 #include "insert/HtmlAssist.h"
 #include "platform/ActionList.h"
 #include "platform/AppError.h"
+#include "platform/AppPlaces.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
@@ -37,12 +38,11 @@ namespace {
 const QString kFrameCaption = QStringLiteral("Larkspur");
 }
 
-QString TFrameForm::DefaultSettingsPath() {
-    return ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".ini"));
-}
+QString TFrameForm::DefaultSettingsPath() { return ThisAppPlaces().settings; }
 
-TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const QStringList& arguments)
-    : ui_(ui), shell_(shell), settingsPath_(settingsPath), arguments_(arguments),
+TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const QStringList& arguments,
+                       const QString& defaultsPath)
+    : ui_(ui), shell_(shell), settingsPath_(settingsPath), defaultsPath_(defaultsPath), arguments_(arguments),
       dateSettings_(FormatSettings::FromLocale(QLocale())) {
     FrameForm = this;
     Documents = std::make_unique<DocumentCommands>(*this, ui_);
@@ -72,8 +72,8 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     CurrentFile.clear();
     // 3. A drop target for files.
     setAcceptDrops(true);
-    // 4. The help page beside the executable.
-    HelpFile = ChangeFileExt(QCoreApplication::applicationFilePath(), QStringLiteral(".html"));
+    // 4. The help page that came with the program.
+    HelpFile = ThisAppPlaces().help;
     // 5. No palette is open (their QPointers start null).
     // 6. The settings.
     LoadSettings();

@@ -40,10 +40,12 @@ class TReplaceDialog;
 
 class TFrameForm : public QMainWindow, public FrameSettings, public DocumentHost, public PaletteHost {
 public:
-    // `settingsPath` defaults to the executable's path with ".ini";
-    // `arguments` are the command-line file names opened when first shown.
+    // `settingsPath` defaults to the settings file of this program
+    // (platform/AppPlaces.h); `arguments` are the command-line file names
+    // opened when first shown; `defaultsPath` is the settings file read
+    // instead while `settingsPath` does not exist (a first start).
     TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath = DefaultSettingsPath(),
-               const QStringList& arguments = {});
+               const QStringList& arguments = {}, const QString& defaultsPath = {});
     ~TFrameForm() override;
 
     static QString DefaultSettingsPath();
@@ -167,6 +169,7 @@ private:
     Ui& ui_;
     Shell& shell_;
     QString settingsPath_;
+    QString defaultsPath_;
     QStringList arguments_;
     WindowLayout loadedLayout_;
     std::function<QDateTime()> clock_;

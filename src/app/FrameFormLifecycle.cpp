@@ -15,8 +15,10 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,9 +34,14 @@ namespace larkspur {
 // ---------------------------------------------------------------- settings
 
 void TFrameForm::LoadSettings() {
-    IniFile ini(settingsPath_);
+    // A first start begins from the shipped default settings.
+    const bool first = !QFileInfo(settingsPath_).exists() && !QFileInfo(settingsPath_).isSymLink() &&
+                       !defaultsPath_.isEmpty() && QFileInfo(defaultsPath_).isFile();
+    IniFile ini(first ? defaultsPath_ : settingsPath_);
     WindowLayout layout;
     ReadSettings(ini, layout, *this);
+    if (first)
+        AdoptDefaultSettings(*this, QFileInfo(defaultsPath_).absolutePath(), QFileInfo(settingsPath_).absolutePath());
     if (layout.geometryRead) {
         move(layout.Left, layout.Top);
         resize(layout.Width, layout.Height);
@@ -102,6 +109,8 @@ WindowLayout TFrameForm::currentLayout() const {
 }
 
 void TFrameForm::SaveSettings() {
+    // The settings folder (~/.config/larkspur) is made on the first write.
+    QDir().mkpath(QFileInfo(settingsPath_).absolutePath());
     IniFile ini(settingsPath_);
     WriteSettings(ini, currentLayout(), *this);
     if (!ini.UpdateFile().isEmpty())

@@ -2,6 +2,10 @@
 
 #include "platform/IniFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace larkspur {
 
 namespace {
@@ -132,6 +136,20 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     ini.WriteInteger(kBrowser, QStringLiteral("NNPort"), s.NNPort);
     for (int i = 0; i < s.BrowserList.size(); ++i)
         WriteExact(ini, kBrowser, QString::number(i), s.BrowserList[i]);
+}
+
+void AdoptDefaultSettings(FrameSettings& settings, const QString& shipped, const QString& own) {
+    for (QString* path : {&settings.TextPath, &settings.InsPath, &settings.PluginPath, &settings.RGBPath,
+                          &settings.URLPath, &settings.TempletePath})
+        if (!path->isEmpty() && QFileInfo(*path).isRelative())
+            *path = QDir(shipped).filePath(*path);
+    if (!QFileInfo(settings.RGBPath).isFile())
+        return;
+    const QString copy = QDir(own).filePath(QStringLiteral("colors.ini"));
+    if (!QFileInfo::exists(copy) && QDir().mkpath(own) && QFile::copy(settings.RGBPath, copy))
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QFileInfo(copy).isFile())
+        settings.RGBPath = copy;
 }
 
 } // namespace larkspur

@@ -70,6 +70,12 @@ struct WindowLayout {
 QString ToolBarKey(ToolBarId id);
 
 void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& settings);
+// After a first start read the shipped default settings from the folder
+// `shipped`: their relative file names name files of that folder, and the
+// colour name file, which the RGB palette writes back, becomes a copy in
+// the settings folder `own` (made when missing; the shipped one is kept
+// when no copy can be made).
+void AdoptDefaultSettings(FrameSettings& settings, const QString& shipped, const QString& own);
 // Writes every key; the caller calls UpdateFile().
 void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings& settings);
 

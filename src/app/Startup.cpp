@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/FrameForm.h"
+#include "platform/AppPlaces.h"
 #include "platform/Application.h"
 #include "platform/InstanceLock.h"
 #include "platform/Shell.h"
@@ -8,6 +9,7 @@
 
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 
 namespace larkspur {
 
@@ -21,7 +23,7 @@ int StartLarkspur(Ui& ui, Shell& shell, const StartOptions& options, const std::
     SetExceptionReportUi(&ui);
     int result = 0;
     {
-        TFrameForm frame(ui, shell, options.settingsPath, options.arguments);
+        TFrameForm frame(ui, shell, options.settingsPath, options.arguments, options.defaultsPath);
         frame.show();
         result = runLoop();
     }
@@ -30,6 +32,16 @@ int StartLarkspur(Ui& ui, Shell& shell, const StartOptions& options, const std::
 }
 
 int LarkspurMain(int argc, char** argv) {
+    // --help and --version answer before anything else: no window, no lock,
+    // no settings.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    const CommandLine asked = ParseCommandLine(raw);
+    if (asked.help || asked.version) {
+        std::fputs((asked.help ? UsageText() : VersionText()).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     Application app(argc, argv);
     // The user interface is Japanese: Qt's own dialogs (files, colours,
     // fonts, printing) speak it too.
@@ -40,8 +52,10 @@ int LarkspurMain(int argc, char** argv) {
     DesktopShell shell;
     StartOptions options;
     options.lockPath = InstanceLock::DefaultPath();
-    options.settingsPath = TFrameForm::DefaultSettingsPath();
-    options.arguments = app.arguments().mid(1);
+    const AppPlaces places = ThisAppPlaces();
+    options.settingsPath = places.settings;
+    options.defaultsPath = places.defaults;
+    options.arguments = ParseCommandLine(app.arguments().mid(1)).files;
     int code = StartLarkspur(ui, shell, options, [&] {
         app.exec();
         return 0;

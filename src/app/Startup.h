@@ -13,6 +13,7 @@ class Shell;
 struct StartOptions {
     QString lockPath;
     QString settingsPath;
+    QString defaultsPath; // read while settingsPath does not exist
     QStringList arguments;
 };
 

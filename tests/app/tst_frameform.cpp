@@ -562,7 +562,7 @@ void TestFrameForm::errorEscapingAHandlerIsReported() {
 void TestFrameForm::secondInstanceIsRefused() {
     InstanceLock first(f->Path("larkspur.lock"));
     QVERIFY(first.TryLock());
-    StartOptions options{f->Path("larkspur.lock"), f->SettingsPath(), {}};
+    StartOptions options{f->Path("larkspur.lock"), f->SettingsPath(), {}, {}};
     bool looped = false;
     int code = StartLarkspur(f->ui, f->shell, options, [&] {
         looped = true;
