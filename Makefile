@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # make run opens a copy of the shipped sample page unless ARGS names other files.
 ARGS ?= $(BUILD_DIR)/sample.html
 
-.PHONY: all deps configure build run test test-sanitized bench fuzz clean format
+.PHONY: all deps configure build run test test-sanitized bench fuzz clean format install package
 
 all: build
 
@@ -22,6 +22,16 @@ build: configure
 run: build
 	@test -f $(BUILD_DIR)/sample.html || cp data/sample.html $(BUILD_DIR)/sample.html
 	@$(BUILD_DIR)/larkspur $(ARGS)
+
+# Installs as desktop programs are: make install PREFIX=/usr DESTDIR=/tmp/stage
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package (build/larkspur_*.deb), checked with lintian.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB >/dev/null
+	@scripts/lint-package.sh $(BUILD_DIR)/larkspur_*.deb
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

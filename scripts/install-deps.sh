@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Larkspur need.
+# Installs the Debian packages that building, testing, packaging and running
+# Larkspur need.
 # Idempotent: does nothing when every package is already installed.
 #   scripts/install-deps.sh            build, test and run
 #   scripts/install-deps.sh --desktop  also Xvfb, xdotool and ImageMagick for screenshots
@@ -14,6 +15,7 @@ packages=(
   qt6-websockets-dev
   chromium firefox-esr
   fonts-noto-cjk
+  dpkg-dev lintian appstream desktop-file-utils
 )
 case "${1:-}" in
   --desktop) packages+=(xvfb xdotool imagemagick x11-utils) ;;

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/InstanceLock.h"
 #include "platform/Shell.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Ui.h"
 
 #include <QLibraryInfo>
@@ -24,6 +25,8 @@ int StartLarkspur(Ui& ui, Shell& shell, const StartOptions& options, const std::
     int result = 0;
     {
         TFrameForm frame(ui, shell, options.settingsPath, options.arguments, options.defaultsPath);
+        // A session's end (SIGTERM) closes the window as the user would.
+        TerminationSignal term([&frame] { frame.close(); });
         frame.show();
         result = runLoop();
     }

@@ -4,6 +4,7 @@
 #include "app/FrameForm.h"
 #include "app/Settings.h"
 #include "platform/AppPlaces.h"
+#include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void commandLine();
     void firstStartFromTheShippedDefaults();
     void colourFileStaysShippedWhenNoCopyCanBeMade();
+    void settingsThatCannotBeWritten_data();
+    void settingsThatCannotBeWritten();
 };
 
 void TestAppPlaces::locate_data() {
@@ -161,6 +164,53 @@ void TestAppPlaces::colourFileStaysShippedWhenNoCopyCanBeMade() {
     AdoptDefaultSettings(s, dir.path(), dir.filePath("blocker/larkspur"));
     QCOMPARE(s.RGBPath, dir.filePath("colors.ini"));
     QCOMPARE(s.InsPath, QString("/abs/tagdefs.ini"));
+}
+
+void TestAppPlaces::settingsThatCannotBeWritten_data() {
+    QTest::addColumn<QString>("settings"); // under the temporary folder
+    QTest::addColumn<QString>("link");     // a symbolic link there first, to this target
+    QTest::addColumn<bool>("written");     // else "… に書き込めません" and the window stays
+    QTest::newRow("config folder under a file") << "blocker/larkspur/larkspur.ini"
+                                                << "" << false;
+    QTest::newRow("dangling link into a missing folder") << "larkspur.ini"
+                                                         << "gone/larkspur.ini" << false;
+    QTest::newRow("dangling link, its folder exists") << "larkspur.ini"
+                                                      << "real.ini" << true;
+}
+
+void TestAppPlaces::settingsThatCannotBeWritten() {
+    QFETCH(QString, settings);
+    QFETCH(QString, link);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(WriteFileBytes(dir.filePath("blocker"), "a file, not a folder"));
+    const QString path = dir.filePath(settings);
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(dir.filePath(link), path));
+    ScriptedUi ui;
+    RecordingShell shell;
+    SetExceptionReportUi(&ui);
+    {
+        TFrameForm frame(ui, shell, path);
+        frame.show();
+        QCOMPARE(frame.close(), written);
+        if (!written) {
+            QCOMPARE(ui.Texts(), QStringList{path + " に書き込めません"});
+            QVERIFY(frame.isVisible());
+            ui.messages.clear();
+            if (!link.isEmpty())
+                QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(link)).path()));
+            else
+                QVERIFY(QFile::remove(dir.filePath("blocker")));
+            QVERIFY(frame.close());
+        }
+    }
+    SetExceptionReportUi(nullptr);
+    QVERIFY(ui.unexpected.isEmpty());
+    QVERIFY(ui.messages.empty());
+    QVERIFY(QFileInfo(path).isFile());
+    if (!link.isEmpty())
+        QVERIFY(QFileInfo(path).isSymLink());
 }
 
 QTEST_MAIN(TestAppPlaces)
