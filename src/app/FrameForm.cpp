@@ -15,12 +15,14 @@
 #include "platform/ActionList.h"
 #include "platform/AppError.h"
 #include "platform/AppPlaces.h"
+
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,7 +54,9 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     // 1. The components.
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(kFrameCaption);
-    setWindowIcon(ActionIcon(QStringLiteral("Larkspur")));
+    // The installed icon of the desktop's theme, else the drawn badge.
+    setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("io.github.larkspur.Larkspur"), ActionIcon(QStringLiteral("Larkspur"))));
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

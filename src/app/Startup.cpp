@@ -8,6 +8,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/Ui.h"
 
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
@@ -46,6 +47,9 @@ int LarkspurMain(int argc, char** argv) {
         return 0;
     }
     Application app(argc, argv);
+    // Lets the desktop match the windows to the installed desktop entry
+    // (Wayland has no window class).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.larkspur.Larkspur"));
     // The user interface is Japanese: Qt's own dialogs (files, colours,
     // fonts, printing) speak it too.
     QTranslator qtText;
