@@ -347,6 +347,7 @@ void TEditForm::ReplaceSelectionPieces(const std::function<QString(const QString
         send(B::SCI_SCROLLCARET);
     }
     UnrecordedEditDone();
+    ShowCaretPos();
 }
 
 bool TEditForm::HasSelection() const {

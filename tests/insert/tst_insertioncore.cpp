@@ -165,6 +165,8 @@ void TestInsertionCore::wrapSelection() {
         QCOMPARE(form->Editor->SendScintilla(B::SCI_GETCURRENTPOS), long(caret));
         QVERIFY(!form->Editor->hasSelectedText());
         QVERIFY(form->Modified());
+        // The status bar follows the caret (one line, ASCII text).
+        QCOMPARE(f->frame->StatusPanels[1]->text(), QString("%1,1").arg(caret + 1));
     }
 }
 
