@@ -37,23 +37,33 @@ int main(int argc, char** argv) {
     NoShell shell;
     TFrameForm frame(ui, shell, dir.filePath("bench.ini"));
     frame.show();
-    TEditForm* form = frame.NewEditForm();
-    form->LoadFile(path);
-    QApplication::processEvents();
+    // Plain, then highlighted (the background styler follows every edit).
+    double ms = 0, plainMs = 0;
+    long n = 0;
+    for (const bool highlight : {false, true}) {
+        frame.Highlight = highlight;
+        TEditForm* form = frame.NewEditForm();
+        form->LoadFile(path);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        n = FindReplace::ReplaceAll(*form, {"FONT", "SPAN"});
+        QApplication::processEvents();
+        (highlight ? ms : plainMs) = t.nsecsElapsed() / 1e6;
+        form->CloseWithoutQuery();
+        QApplication::processEvents();
+    }
     QElapsedTimer t;
-    t.start();
-    long n = FindReplace::ReplaceAll(*form, {"FONT", "SPAN"});
-    QApplication::processEvents();
-    const double ms = t.nsecsElapsed() / 1e6;
 
     QProcess sed;
-    t.restart();
+    t.start();
     sed.start("sed", {"-i", "s/FONT/SPAN/g", dir.filePath("sed.html")});
     sed.waitForFinished(-1);
     const double sedMs = t.nsecsElapsed() / 1e6;
 
     std::printf(
-        "replace all in %.1f MB: %ld replacements (%ld expected) in %.0f ms; sed -i on the same file: %.0f ms\n", mb, n,
-        long(matches), ms, sedMs);
+        "replace all in %.1f MB: %ld replacements (%ld expected) in %.0f ms plain, %.0f ms highlighted; sed -i on the "
+        "same file: %.0f ms\n",
+        mb, n, long(matches), plainMs, ms, sedMs);
     return 0;
 }
