@@ -54,9 +54,8 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     // 1. The components.
     setObjectName(QStringLiteral("FrameForm"));
     setWindowTitle(kFrameCaption);
-    // The installed icon of the desktop's theme, else the drawn badge.
-    setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("io.github.larkspur.Larkspur"), ActionIcon(QStringLiteral("Larkspur"))));
+    // The installed icon of the desktop's theme, else the program's own.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.larkspur.Larkspur"), ProgramIcon()));
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+// Q_INIT_RESOURCE must name the resource from the global namespace.
+static void initLarkspurResources() { Q_INIT_RESOURCE(larkspur); }
+
 namespace larkspur {
 
 namespace {
@@ -159,6 +162,20 @@ QIcon ActionIcon(const QString& action) {
         }
     }
     cache.insert(action, icon);
+    return icon;
+}
+
+QIcon ProgramIcon() {
+    // The images live in the static library's resources, which only an
+    // explicit reference keeps in the program.
+    static const bool registered = [] {
+        initLarkspurResources();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/larkspur-%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

@@ -10,5 +10,7 @@ namespace larkspur {
 // The icon of the action named `action` (FileNew1, HTMLRetry, ParetteTag, ...);
 // a null icon for actions without a picture.
 QIcon ActionIcon(const QString& action);
+// The program's own icon (data/icons), in every size it is drawn in.
+QIcon ProgramIcon();
 
 } // namespace larkspur

@@ -18,7 +18,7 @@ TAboutBox::TAboutBox(QWidget* owner, Shell& shell, const QUrl& page) : QDialog(o
     setFixedSize(285, 154);
     ProgramIcon = new QLabel(this);
     ProgramIcon->setGeometry(6, 6, 109, 81);
-    ProgramIcon->setPixmap(ActionIcon(QStringLiteral("Larkspur")).pixmap(81, 81));
+    ProgramIcon->setPixmap(larkspur::ProgramIcon().pixmap(64, 64));
     ProgramIcon->setAlignment(Qt::AlignCenter);
     ProductName = new QLabel(QStringLiteral("Larkspur Ver:2.43"), this);
     ProductName->setGeometry(122, 8, 158, 18);
