@@ -4,6 +4,7 @@
 // Prints figures; asserts nothing.
 #include "BenchSupport.h"
 #include "app/FrameForm.h"
+#include "insert/Completion.h"
 #include "palettes/tagins/TagInsForm.h"
 #include "platform/Application.h"
 
@@ -51,6 +52,16 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         std::printf("tag inspector, %d groups (%.1f MB): opened in %lld ms\n", groups,
                     QFileInfo(defs).size() / 1048576.0, t.elapsed());
+        // The tag names completion offers after "<": read once per version
+        // of the file, then kept.
+        TagVocabulary vocabulary;
+        t.restart();
+        const qsizetype words = vocabulary.Words(defs, {CompletionContext::TagName, {}, {}}, false).size();
+        const qint64 firstMs = t.elapsed();
+        t.restart();
+        vocabulary.Words(defs, {CompletionContext::TagName, {}, {}}, false);
+        std::printf("completion after \"<\", %lld tag names: first %lld ms, then %lld ms\n", (long long)words, firstMs,
+                    t.elapsed());
     }
 
     // A settings file with 5,000 browsers: start (read, Browser menu) and close (write).

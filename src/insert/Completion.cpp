@@ -1,6 +1,8 @@
 #include "insert/Completion.h"
 
 #include "palettes/tagins/TagDefinitions.h"
+#include "platform/FileReader.h"
+#include "platform/IniFile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -214,42 +216,49 @@ QStringList TagVocabulary::Words(const QString& path, const CompletionContext& c
     if (!info.isFile())
         return {};
     QStringList words;
-    TagDefinitions definitions(path);
     if (context.kind == CompletionContext::TagName) {
         if (path != path_ || info.lastModified() != modified_ || info.size() != size_) {
+            // One read of the file for every group, however many there are.
+            FileReadResult read = ReadWholeFile(path, qint64(256) << 20);
+            const IniDocument ini(read.status == ReadStatus::Ok ? read.bytes : QByteArray());
             QSet<QString> seen;
             tags_.clear();
-            for (const QString& group : definitions.Groups())
-                for (const QString& tag : definitions.Tags(group))
+            for (const QString& group : ini.ReadList(QStringLiteral("GroupDef")))
+                for (const QString& tag : ini.ReadList(u'@' + group))
                     if (!tag.isEmpty() && !seen.contains(tag.toLower())) {
                         seen.insert(tag.toLower());
                         tags_ << tag;
                     }
+            sortWords(tags_);
+            smallTags_ = tags_;
+            for (QString& w : smallTags_)
+                w = w.toLower();
+            sortWords(smallTags_);
             path_ = path;
             modified_ = info.lastModified();
             size_ = info.size();
         }
-        words = tags_;
-    } else {
-        // Section names are found without regard to case.
-        const TagDefinition definition = definitions.Tag(context.tag);
-        for (const AttributeRow& row : definition.rows) {
-            if (row.name.isEmpty())
-                continue;
-            if (context.kind == CompletionContext::AttributeName)
-                words << row.name;
-            else if (row.name.compare(context.attribute, Qt::CaseInsensitive) == 0)
-                words = row.choices;
-        }
+        return small ? smallTags_ : tags_;
+    }
+    // Section names are found without regard to case.
+    const TagDefinition definition = TagDefinitions(path).Tag(context.tag);
+    for (const AttributeRow& row : definition.rows) {
+        if (row.name.isEmpty())
+            continue;
+        if (context.kind == CompletionContext::AttributeName)
+            words << (small ? row.name.toLower() : row.name);
+        else if (row.name.compare(context.attribute, Qt::CaseInsensitive) == 0)
+            words = row.choices;
     }
     words.removeAll(QString());
-    if (small && context.kind != CompletionContext::AttributeValue)
-        for (QString& w : words)
-            w = w.toLower();
+    sortWords(words);
+    return words;
+}
+
+void TagVocabulary::sortWords(QStringList& words) {
     std::sort(words.begin(), words.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     words.erase(std::unique(words.begin(), words.end()), words.end());
-    return words;
 }
 
 } // namespace larkspur

@@ -34,10 +34,13 @@ public:
     QStringList Words(const QString& path, const CompletionContext& context, bool small);
 
 private:
+    static void sortWords(QStringList& words);
+
     QString path_;
     QDateTime modified_;
     qint64 size_ = -1;
-    QStringList tags_;
+    QStringList tags_;      // sorted, as spelled in the file
+    QStringList smallTags_; // sorted, lower-cased
 };
 
 } // namespace larkspur
