@@ -15,7 +15,6 @@
 #include "platform/ActionList.h"
 #include "platform/AppError.h"
 #include "platform/AppPlaces.h"
-
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Paths.h"

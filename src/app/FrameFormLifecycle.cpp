@@ -8,6 +8,7 @@
 #include "documents/EditForm.h"
 #include "palettes/PaletteForm.h"
 #include "platform/AppError.h"
+#include "platform/AppPlaces.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -35,8 +36,8 @@ namespace larkspur {
 
 void TFrameForm::LoadSettings() {
     // A first start begins from the shipped default settings.
-    const bool first = !QFileInfo(settingsPath_).exists() && !QFileInfo(settingsPath_).isSymLink() &&
-                       !defaultsPath_.isEmpty() && QFileInfo(defaultsPath_).isFile();
+    const bool first =
+        !FileProbe::Real().exists(settingsPath_) && !defaultsPath_.isEmpty() && QFileInfo(defaultsPath_).isFile();
     IniFile ini(first ? defaultsPath_ : settingsPath_);
     WindowLayout layout;
     ReadSettings(ini, layout, *this);

@@ -95,8 +95,6 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     setupEditor();
     Editor->installEventFilter(this);
     Editor->viewport()->installEventFilter(this);
-    // Undo and redo give text back without its marks: a display break that
-    // comes back so is marked again.
     styler_ = new BackgroundStyler(*Editor);
     connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
         using B = QsciScintillaBase;
@@ -104,6 +102,8 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
             styler_->BeforeModify(position, length, 0);
         else if (type & B::SC_MOD_BEFOREDELETE)
             styler_->BeforeModify(position, 0, length);
+        // Undo and redo give text back without its marks: a display break
+        // that comes back so is marked again.
         if (displayBreaks_ && (type & B::SC_MOD_INSERTTEXT) && (type & (B::SC_PERFORMED_UNDO | B::SC_PERFORMED_REDO)))
             markDisplayBreaks(position, position + length);
     });
@@ -239,8 +239,7 @@ void TEditForm::SaveFile(const QString& name) {
     if (EditForm == this)
         host_.SetCurrentFile(windowTitle());
     using B = QsciScintillaBase;
-    const char* data = static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER));
-    QByteArrayView text(data, send(B::SCI_GETLENGTH));
+    QByteArrayView text = allBytes();
     QByteArray withoutBreaks;
     if (displayBreaks_) {
         withoutBreaks = TextBytes(0, long(text.size()));
@@ -281,9 +280,7 @@ void TEditForm::offerCompletion(int typed) {
     const QString name = windowTitle();
     if (name != kNoname && LanguageOf(name) != Language::Html)
         return;
-    const QByteArrayView text(static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER)),
-                              send(B::SCI_GETLENGTH));
-    const CompletionContext context = CompletionAt(text, send(B::SCI_GETCURRENTPOS));
+    const CompletionContext context = CompletionAt(allBytes(), send(B::SCI_GETCURRENTPOS));
     const QStringList words = vocabulary_.Words(host_.Settings().InsPath, context, host_.Settings().UseSmall);
     if (words.isEmpty())
         return;
@@ -406,26 +403,32 @@ QByteArray TEditForm::TextBytes(long start, long end) const {
                                end - start);
     if (!displayBreaks_)
         return bytes.toByteArray();
-    // Only the marked breaks: a U+2028 typed or pasted since is text.
+    return DisplayBreaks::Remove(bytes, markedBreaks(bytes, start));
+}
+
+std::vector<qsizetype> TEditForm::markedBreaks(QByteArrayView bytes, long start) const {
     std::vector<qsizetype> marked = DisplayBreaks::Find(bytes);
     std::erase_if(marked, [&](qsizetype at) {
-        return send(B::SCI_INDICATORVALUEAT, kDisplayBreakIndicator, start + long(at)) == 0;
+        return send(QsciScintillaBase::SCI_INDICATORVALUEAT, kDisplayBreakIndicator, start + long(at)) == 0;
     });
-    return DisplayBreaks::Remove(bytes, marked);
+    return marked;
+}
+
+QByteArrayView TEditForm::allBytes() const {
+    using B = QsciScintillaBase;
+    return {static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER)),
+            qsizetype(send(B::SCI_GETLENGTH))};
 }
 
 std::optional<StartTag> TEditForm::StartTagAtCaret() const {
     using B = QsciScintillaBase;
     const long caret = send(B::SCI_GETCURRENTPOS);
-    const QByteArrayView all(static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER)),
-                             send(B::SCI_GETLENGTH));
+    const QByteArrayView all = allBytes();
     if (!displayBreaks_)
         return StartTagAt(all, caret);
     // Read the text as the file has it; a display break at file offset f
     // stands right before the character there.
-    std::vector<qsizetype> breaks = DisplayBreaks::Find(all);
-    std::erase_if(breaks,
-                  [&](qsizetype at) { return send(B::SCI_INDICATORVALUEAT, kDisplayBreakIndicator, long(at)) == 0; });
+    const std::vector<qsizetype> breaks = markedBreaks(all, 0);
     std::vector<qsizetype> offsets;
     offsets.reserve(breaks.size());
     for (size_t i = 0; i < breaks.size(); ++i)

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 class QsciScintilla;
 
@@ -103,6 +104,11 @@ private:
     void setupEditor();
     // Marks every U+2028 in [start, end) as a display break.
     void markDisplayBreaks(long start, long end);
+    // The offsets in `bytes` (the editor's text from `start`) of the display
+    // breaks: only the marked ones, a U+2028 typed or pasted since is text.
+    std::vector<qsizetype> markedBreaks(QByteArrayView bytes, long start) const;
+    // The editor's whole UTF-8 text, without a copy.
+    QByteArrayView allBytes() const;
     // Offers completion after `typed` was added, in HTML documents.
     void offerCompletion(int typed);
     // Highlights the document as the language of `fileName`.

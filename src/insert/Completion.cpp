@@ -1,5 +1,6 @@
 #include "insert/Completion.h"
 
+#include "insert/HtmlText.h"
 #include "palettes/tagins/TagDefinitions.h"
 #include "platform/FileReader.h"
 #include "platform/IniFile.h"
@@ -13,29 +14,17 @@ namespace larkspur {
 
 namespace {
 
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
-
-bool sameName(QByteArrayView a, QByteArrayView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
-bool startsWithNoCase(QByteArrayView t, qsizetype at, QByteArrayView word) {
-    return at + word.size() <= t.size() && sameName(t.sliced(at, word.size()), word);
-}
+using html::IsBlank;
+using html::IsLetter;
+using html::SameName;
+using html::StartsWithNoCase;
 
 bool isVoid(QByteArrayView name) {
     static const char* const kVoid[] = {"area",  "base",  "basefont", "bgsound", "br",    "col",
                                         "embed", "frame", "hr",       "img",     "input", "keygen",
                                         "link",  "meta",  "param",    "source",  "track", "wbr"};
     for (const char* v : kVoid)
-        if (sameName(name, QByteArrayView(v)))
+        if (SameName(name, QByteArrayView(v)))
             return true;
     return false;
 }
@@ -53,7 +42,7 @@ CompletionContext insideStartTag(QByteArrayView t, qsizetype lt, qsizetype caret
         const char c = t[i];
         switch (state) {
         case Between:
-            if (!blank(c) && c != '/') {
+            if (!IsBlank(c) && c != '/') {
                 state = AttrName;
                 attrStart = i;
             }
@@ -62,7 +51,7 @@ CompletionContext insideStartTag(QByteArrayView t, qsizetype lt, qsizetype caret
             if (c == '=') {
                 attrEnd = i;
                 state = BeforeValue;
-            } else if (blank(c)) {
+            } else if (IsBlank(c)) {
                 attrEnd = i;
                 state = AfterName;
             }
@@ -70,7 +59,7 @@ CompletionContext insideStartTag(QByteArrayView t, qsizetype lt, qsizetype caret
         case AfterName:
             if (c == '=')
                 state = BeforeValue;
-            else if (!blank(c)) {
+            else if (!IsBlank(c)) {
                 state = AttrName;
                 attrStart = i;
             }
@@ -79,7 +68,7 @@ CompletionContext insideStartTag(QByteArrayView t, qsizetype lt, qsizetype caret
             if (c == '"' || c == '\'') {
                 quote = c;
                 state = Quoted;
-            } else if (!blank(c))
+            } else if (!IsBlank(c))
                 state = Unquoted;
             break;
         case Quoted:
@@ -87,7 +76,7 @@ CompletionContext insideStartTag(QByteArrayView t, qsizetype lt, qsizetype caret
                 state = Between;
             break;
         case Unquoted:
-            if (blank(c))
+            if (IsBlank(c))
                 state = Between;
             break;
         }
@@ -95,11 +84,11 @@ CompletionContext insideStartTag(QByteArrayView t, qsizetype lt, qsizetype caret
     CompletionContext context;
     context.tag = QString::fromUtf8(name);
     const char typed = t[caret - 1];
-    if (state == Between && blank(typed)) {
+    if (state == Between && IsBlank(typed)) {
         context.kind = CompletionContext::AttributeName;
     } else if (state == Quoted && typed == quote && t[caret - 2] != quote) {
         qsizetype k = caret - 2;
-        while (k > lt && blank(t[k]))
+        while (k > lt && IsBlank(t[k]))
             --k;
         if (t[k] == '=') {
             context.kind = CompletionContext::AttributeValue;
@@ -129,7 +118,7 @@ CompletionContext CompletionAt(QByteArrayView t, qsizetype caret, qsizetype wind
             return {};
         if (lt == n - 1)
             return {CompletionContext::TagName, {}, {}};
-        if (startsWithNoCase(t, lt, "<!--")) {
+        if (StartsWithNoCase(t, lt, "<!--")) {
             const qsizetype close = t.indexOf("-->", lt + 4);
             if (close < 0 || close + 3 > n)
                 return {};
@@ -144,11 +133,11 @@ CompletionContext CompletionAt(QByteArrayView t, qsizetype caret, qsizetype wind
             if (close < 0 || close >= n)
                 return {};
             qsizetype e = lt + 2;
-            while (e < close && !blank(t[e]) && t[e] != '/')
+            while (e < close && !IsBlank(t[e]) && t[e] != '/')
                 ++e;
             const QByteArrayView name = t.sliced(lt + 2, e - lt - 2);
             for (auto it = open.rbegin(); it != open.rend(); ++it)
-                if (sameName(*it, name)) {
+                if (SameName(*it, name)) {
                     open.erase(std::next(it).base(), open.end());
                     break;
                 }
@@ -158,9 +147,9 @@ CompletionContext CompletionAt(QByteArrayView t, qsizetype caret, qsizetype wind
             if (close < 0 || close >= n)
                 return {};
             i = close + 1;
-        } else if (letter(t[lt + 1])) {
+        } else if (IsLetter(t[lt + 1])) {
             qsizetype e = lt + 1;
-            while (e < n && !blank(t[e]) && t[e] != '>' && t[e] != '/')
+            while (e < n && !IsBlank(t[e]) && t[e] != '>' && t[e] != '/')
                 ++e;
             const QByteArrayView name = t.sliced(lt + 1, e - lt - 1);
             // Find the '>' that ends the tag, quotes respected.
@@ -175,7 +164,7 @@ CompletionContext CompletionAt(QByteArrayView t, qsizetype caret, qsizetype wind
                 } else if (c == '"' || c == '\'') {
                     // A quote opens a value only right after '=' (blanks between).
                     qsizetype b = k - 1;
-                    while (b > e && blank(t[b]))
+                    while (b > e && IsBlank(t[b]))
                         --b;
                     if (t[b] == '=')
                         quote = c;
@@ -189,10 +178,10 @@ CompletionContext CompletionAt(QByteArrayView t, qsizetype caret, qsizetype wind
             i = k + 1;
             if (selfClosing || isVoid(name))
                 continue;
-            if (sameName(name, "script") || sameName(name, "style")) {
+            if (SameName(name, "script") || SameName(name, "style")) {
                 const QByteArray endTag = "</" + name.toByteArray();
                 qsizetype s = t.indexOf('<', i);
-                while (s >= 0 && s < n && !startsWithNoCase(t, s, endTag))
+                while (s >= 0 && s < n && !StartsWithNoCase(t, s, endTag))
                     s = t.indexOf('<', s + 1);
                 if (s < 0 || s >= n)
                     return {};

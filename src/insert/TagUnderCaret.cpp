@@ -1,23 +1,13 @@
 #include "insert/TagUnderCaret.h"
 
+#include "insert/HtmlText.h"
+
 namespace larkspur {
 
 namespace {
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView word) {
-    if (at + word.size() > text.size())
-        return false;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        char a = text[at + i], b = word[i];
-        if (a >= 'A' && a <= 'Z')
-            a = char(a + 32);
-        if (a != b)
-            return false;
-    }
-    return true;
-}
+using html::IsBlank;
+using html::IsLetter;
+using html::StartsWithNoCase;
 
 // Parses the start tag whose '<' is at `at`; its end stays 0 when it never ends.
 // Without `build` only its end, "/>" and name are found (the name as
@@ -29,14 +19,14 @@ StartTag parseStartTag(QByteArrayView t, qsizetype at, bool build = true) {
     const qsizetype n = t.size();
     qsizetype i = at + 1;
     const qsizetype nameStart = i;
-    while (i < n && !blank(t[i]) && t[i] != '>' && t[i] != '/')
+    while (i < n && !IsBlank(t[i]) && t[i] != '>' && t[i] != '/')
         ++i;
     if (build)
         tag.name = QString::fromUtf8(t.sliced(nameStart, i - nameStart));
     else if (i - nameStart == 5 || i - nameStart == 6)
         tag.name = QString::fromLatin1(t.sliced(nameStart, i - nameStart));
     while (i < n) {
-        while (i < n && blank(t[i]))
+        while (i < n && IsBlank(t[i]))
             ++i;
         if (i >= n)
             break;
@@ -55,18 +45,18 @@ StartTag parseStartTag(QByteArrayView t, qsizetype at, bool build = true) {
         }
         TagAttribute attribute;
         const qsizetype an = i;
-        while (i < n && !blank(t[i]) && t[i] != '>' && t[i] != '=' && !(t[i] == '/' && i + 1 < n && t[i + 1] == '>'))
+        while (i < n && !IsBlank(t[i]) && t[i] != '>' && t[i] != '=' && !(t[i] == '/' && i + 1 < n && t[i + 1] == '>'))
             ++i;
         if (i == an) // a stray '=': part of no name
             ++i;
         if (build)
             attribute.name = QString::fromUtf8(t.sliced(an, i - an));
         qsizetype j = i;
-        while (j < n && blank(t[j]))
+        while (j < n && IsBlank(t[j]))
             ++j;
         if (j < n && t[j] == '=') {
             i = j + 1;
-            while (i < n && blank(t[i]))
+            while (i < n && IsBlank(t[i]))
                 ++i;
             attribute.hasValue = true;
             if (i < n && (t[i] == '"' || t[i] == '\'')) {
@@ -80,7 +70,7 @@ StartTag parseStartTag(QByteArrayView t, qsizetype at, bool build = true) {
                 i = close + 1;
             } else {
                 const qsizetype vs = i;
-                while (i < n && !blank(t[i]) && t[i] != '>')
+                while (i < n && !IsBlank(t[i]) && t[i] != '>')
                     ++i;
                 if (build)
                     attribute.value = QString::fromUtf8(t.sliced(vs, i - vs));
@@ -100,7 +90,7 @@ std::optional<StartTag> StartTagAt(QByteArrayView t, qsizetype caret) {
         const qsizetype lt = t.indexOf('<', i);
         if (lt < 0 || lt > caret)
             return std::nullopt;
-        if (startsWithNoCase(t, lt, "<!--")) {
+        if (StartsWithNoCase(t, lt, "<!--")) {
             const qsizetype close = t.indexOf("-->", lt + 4);
             if (close < 0)
                 return std::nullopt;
@@ -110,7 +100,7 @@ std::optional<StartTag> StartTagAt(QByteArrayView t, qsizetype caret) {
             if (close < 0)
                 return std::nullopt;
             i = close + 1;
-        } else if (lt + 1 < n && letter(t[lt + 1])) {
+        } else if (lt + 1 < n && IsLetter(t[lt + 1])) {
             StartTag tag = parseStartTag(t, lt, false);
             if (tag.end == 0)
                 return std::nullopt;
@@ -122,7 +112,7 @@ std::optional<StartTag> StartTagAt(QByteArrayView t, qsizetype caret) {
             if (!tag.selfClosing && (name == u"script" || name == u"style")) {
                 const QByteArray endTag = "</" + name.toLatin1();
                 qsizetype k = t.indexOf('<', i);
-                while (k >= 0 && !startsWithNoCase(t, k, endTag))
+                while (k >= 0 && !StartsWithNoCase(t, k, endTag))
                     k = t.indexOf('<', k + 1);
                 i = k < 0 ? n : k;
             }
