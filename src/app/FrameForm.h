@@ -96,6 +96,9 @@ public:
     // Start, shut-down and files.
     void LoadSettings();
     void SaveSettings(); // throws AppError ("%s に書き込めません")
+    // Closes the window for the end of a session (SIGTERM): the documents are
+    // asked as at any close; files that cannot be written do not stop it.
+    void EndSession();
     void FormCreate();
     void FormShow();
     // Opens dropped files (local paths, in drop order).
@@ -165,6 +168,8 @@ private:
     void placeToolBars(const WindowLayout& layout);
     WindowLayout currentLayout() const;
     void loadDocument(TEditForm* form, const QString& path);
+    // Runs a write of the shut-down; false when the user chose to stay.
+    bool writeOrLetGo(const std::function<void()>& write);
 
     Ui& ui_;
     Shell& shell_;
@@ -175,6 +180,8 @@ private:
     std::function<QDateTime()> clock_;
     FormatSettings dateSettings_;
     bool shown_ = false;
+    bool endingSession_ = false;
+    QStringList startNotes_; // said once the window shows
     int windowMenuFixedCount_ = 0;
 };
 

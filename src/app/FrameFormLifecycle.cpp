@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,6 +30,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 namespace larkspur {
 
@@ -38,6 +41,13 @@ void TFrameForm::LoadSettings() {
     // A first start begins from the shipped default settings.
     const bool first =
         !FileProbe::Real().exists(settingsPath_) && !defaultsPath_.isEmpty() && QFileInfo(defaultsPath_).isFile();
+    // A settings file that is there but cannot be read (a folder, no read
+    // permission) is said once the window shows; the defaults stand in.
+    if (!first && FileProbe::Real().exists(settingsPath_)) {
+        QFile probe(settingsPath_);
+        if (!QFileInfo(settingsPath_).isFile() || !probe.open(QIODevice::ReadOnly))
+            startNotes_ << QStringLiteral("設定ファイル %1 を読み込めません。既定の設定で起動します。").arg(settingsPath_);
+    }
     IniFile ini(first ? defaultsPath_ : settingsPath_);
     WindowLayout layout;
     ReadSettings(ini, layout, *this);
@@ -129,6 +139,8 @@ void TFrameForm::showEvent(QShowEvent* event) {
 }
 
 void TFrameForm::FormShow() {
+    for (const QString& note : std::exchange(startNotes_, {}))
+        ui_.MessageBox(this, note, QStringLiteral("Larkspur"), MsgIcon::Exclamation, MsgButtons::Ok);
     for (const QString& argument : arguments_) {
         if (!FileExists(argument))
             continue;
@@ -161,15 +173,15 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
         }
     }
     // Palettes that keep a file of their own write it now: the program would
-    // otherwise end without their close. A failure keeps the program running.
+    // otherwise end without their close. Then the settings.
     for (QMdiSubWindow* child : Children()) {
         if (auto* palette = dynamic_cast<TPaletteForm*>(child);
-            palette && !RunHandler([palette] { palette->SaveData(); })) {
+            palette && !writeOrLetGo([palette] { palette->SaveData(); })) {
             event->ignore();
             return;
         }
     }
-    if (!RunHandler([this] { SaveSettings(); })) {
+    if (!writeOrLetGo([this] { SaveSettings(); })) {
         event->ignore();
         return;
     }
@@ -179,6 +191,31 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
         if (auto* form = dynamic_cast<TEditForm*>(child))
             form->CloseWithoutQuery();
     event->accept();
+}
+
+bool TFrameForm::writeOrLetGo(const std::function<void()>& write) {
+    // A session that ends does not wait for a box nobody may see: the reason
+    // goes to the standard error and the program ends.
+    if (endingSession_) {
+        try {
+            write();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "larkspur: %s\n", error.what());
+        }
+        return true;
+    }
+    // Otherwise the reason is shown and the user decides: a settings file
+    // that can never be written must not keep the program from ending.
+    if (RunHandler(write))
+        return true;
+    return ui_.MessageBox(this, QStringLiteral("設定を保存せずに終了しますか？"), QStringLiteral("Larkspur"),
+                          MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+void TFrameForm::EndSession() {
+    endingSession_ = true;
+    close();
+    endingSession_ = false;
 }
 
 // ------------------------------------------------------------------- drops

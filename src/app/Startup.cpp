@@ -26,8 +26,9 @@ int StartLarkspur(Ui& ui, Shell& shell, const StartOptions& options, const std::
     int result = 0;
     {
         TFrameForm frame(ui, shell, options.settingsPath, options.arguments, options.defaultsPath);
-        // A session's end (SIGTERM) closes the window as the user would.
-        TerminationSignal term([&frame] { frame.close(); });
+        // A session's end (SIGTERM) closes the window as the user would, once
+        // no box is open over a command.
+        TerminationSignal term([&frame] { frame.EndSession(); });
         frame.show();
         result = runLoop();
     }

@@ -353,20 +353,25 @@ void TestFrameForm::shutDownWritesEverySetting() {
 }
 
 void TestFrameForm::unwritableSettingsKeepTheWindowOpen() {
-    // A folder where the settings file should be: no write can succeed.
+    // A folder where the settings file should be: it cannot be read, which is
+    // said once at start, and no write can succeed.
     QVERIFY(QDir(f->dir.path()).mkdir("larkspur.ini"));
     TFrameForm& frame = f->Start();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QVERIFY(!f->Close());
-        QVERIFY(frame.isVisible());
-    }
+    const QString unreadable = "設定ファイル " + f->SettingsPath() + " を読み込めません。既定の設定で起動します。";
+    QCOMPARE(f->ui.Texts(), QStringList({unreadable}));
+    // The user stays, then ends without the settings.
     const QString text = f->SettingsPath() + " に書き込めません";
-    QCOMPARE(f->ui.Texts(), QStringList({text, text}));
-    QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
-    QCOMPARE(f->ui.messages[0].icon, MsgIcon::Stop);
-    // Once the file can be written, the window closes.
-    QVERIFY(QDir(f->dir.path()).rmdir("larkspur.ini"));
+    const QString question = "設定を保存せずに終了しますか？";
+    f->ui.AnswerButton(MsgResult::No);
+    QVERIFY(!f->Close());
+    QVERIFY(frame.isVisible());
+    f->ui.AnswerButton(MsgResult::Yes);
     QVERIFY(f->Close());
+    QCOMPARE(f->ui.Texts(), QStringList({unreadable, text, question, text, question}));
+    QCOMPARE(f->ui.messages[1].title, QString("Larkspur"));
+    QCOMPARE(f->ui.messages[1].icon, MsgIcon::Stop);
+    QCOMPARE(f->ui.messages[2].icon, MsgIcon::Question);
+    QCOMPARE(f->ui.messages[2].buttons, MsgButtons::YesNo);
 }
 
 void TestFrameForm::stateTwoStartsMaximised() {
