@@ -230,14 +230,11 @@ void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
 }
 
 void TEditForm::SaveFile(const QString& name) {
-    setWindowTitle(name);
-    if (windowTitle() == kNoname) {
+    if (name == kNoname) {
+        setWindowTitle(name);
         host_.SaveAs(*this);
         return;
     }
-    // The document palettes act on now has this name (relative links).
-    if (EditForm == this)
-        host_.SetCurrentFile(windowTitle());
     using B = QsciScintillaBase;
     QByteArrayView text = allBytes();
     QByteArray withoutBreaks;
@@ -248,15 +245,23 @@ void TEditForm::SaveFile(const QString& name) {
     // A character that code page 932 cannot hold: an HTML page writes it as
     // a character reference and stays in the encoding its <meta> names;
     // any other file is written as UTF-8 rather than lose it.
-    const QString fileName = windowTitle();
+    const QString& fileName = name;
     EncodedText encoded = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_, IsHtmlFile(fileName));
     bool switchedToUtf8 = false;
     if (!encoded.complete) {
         encoded = TextCodec::encode(text, TextEncoding::Utf8, false, escapes_);
         switchedToUtf8 = true;
     }
-    if (!WriteWholeFile(fileName, encoded.bytes).ok)
-        throw AppError(QStringLiteral("ファイル %1 を作成できません").arg(fileName));
+    // A name that could not be written is not taken: the document keeps
+    // the name (and caption, highlighting) it has, and a later save goes
+    // there.
+    const FileWriteResult written = WriteWholeFile(fileName, encoded.bytes);
+    if (!written.ok)
+        throw AppError(QStringLiteral("ファイル %1 を作成できません\n%2").arg(fileName, written.error));
+    setWindowTitle(fileName);
+    // The document palettes act on now has this name (relative links).
+    if (EditForm == this)
+        host_.SetCurrentFile(fileName);
     if (switchedToUtf8) {
         encoding_ = TextEncoding::Utf8;
         bom_ = false;

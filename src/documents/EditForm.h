@@ -42,7 +42,8 @@ public:
     // caption stays.
     void SetDocumentText(DecodedText decoded, const QString& source);
     // Saves under `name`, or runs Save As for "noname"; throws AppError
-    // ("ファイル %s を作成できません") when the file cannot be written.
+    // ("ファイル %s を作成できません" and the reason on a second line) when
+    // the file cannot be written, and the document then keeps its name.
     void SaveFile(const QString& name);
 
     bool FormCloseQuery();

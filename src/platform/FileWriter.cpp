@@ -48,9 +48,13 @@ bool resolveLinks(std::string& path, int& error) {
 
 FileWriteResult failure(int error) {
     FileWriteResult r;
-    r.error = QString::fromLocal8Bit(std::strerror(error));
+    r.errorCode = error;
+    r.error = WriteErrorReason(error);
     return r;
 }
+
+// The disk (or the user's quota) has no room for the file.
+bool isOutOfSpace(int error) { return error == ENOSPC || error == EDQUOT; }
 
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
@@ -285,8 +289,14 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
         if (errno != ENOENT)
             return failure(errno);
         Atomic made = writeByRename(target, nullptr, bytes, error);
-        if (made != Atomic::Done)
-            return failure(error);
+        if (made != Atomic::Done) {
+            FileWriteResult r = failure(error);
+            // A folder that is there but takes no files (/proc, /sys).
+            struct stat folder;
+            if (error == ENOENT && stat(folderOf(target).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+                r.error = QStringLiteral("このフォルダーにはファイルを作成できません");
+            return r;
+        }
         FileWriteResult r;
         r.ok = true;
         return r;
@@ -306,10 +316,25 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
             r.ok = true;
             return r;
         }
-        if (done == Atomic::Failed)
+        // A full disk may still take the new contents in place of the old
+        // ones, where a second whole copy does not fit.
+        if (done == Atomic::Failed && !isOutOfSpace(error))
             return failure(error);
     }
     return writeInPlace(target, bytes);
+}
+
+QString WriteErrorReason(int errorCode) {
+    switch (errorCode) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("ディスクの空き容量が足りません");
+    case EACCES:
+    case EPERM: return QStringLiteral("書き込む権限がありません");
+    case EROFS: return QStringLiteral("読み取り専用のファイルシステムです");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("フォルダーがありません");
+    default: return QString::fromLocal8Bit(std::strerror(errorCode));
+    }
 }
 
 QString KeptCopyOf(const QString& path) {

@@ -10,6 +10,7 @@
 // its space reserved first, so that every file the user may write can be
 // saved; its old contents are kept in a copy until the new ones are complete.
 #pragma once
+// A disk too full for a second copy of the file is written in place too.
 
 #include <QByteArray>
 #include <QString>
@@ -19,10 +20,15 @@ namespace larkspur {
 struct FileWriteResult {
     bool ok = false;
     bool inPlace = false; // the target was overwritten in place
-    QString error;        // the system's reason when not ok
+    int errorCode = 0;    // errno when not ok
+    QString error;        // the reason when not ok, in Japanese (WriteErrorReason)
 };
 
 // Replaces the contents of `path` (created when missing) by `bytes`. A file
+// Why a file could not be written, as the user is told: the common causes
+// in words of their own, any other the system's text for `errorCode`.
+QString WriteErrorReason(int errorCode);
+
 // that exists but may not be written is refused, never replaced.
 FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes);
 

@@ -184,13 +184,16 @@ void TestEditForm::saveFailureKeepsTheOldFile() {
     // A name below a file cannot be created, whatever the rights.
     const QString bad = f->Path("a.html/b.html");
     QVERIFY_THROWS_EXCEPTION(AppError, form->SaveFile(bad));
-    QCOMPARE(form->windowTitle(), bad);
+    // The document keeps the name it has.
+    QCOMPARE(form->windowTitle(), f->Path("a.html"));
+    QCOMPARE(f->frame->CurrentFile, f->Path("a.html"));
     QVERIFY(form->Modified());
     QCOMPARE(ReadFileBytes(f->Path("a.html")), QByteArray("old"));
     try {
         form->SaveFile(bad);
+        QFAIL("no error");
     } catch (const AppError& e) {
-        QCOMPARE(e.Message(), "ファイル " + bad + " を作成できません");
+        QCOMPARE(e.Message(), "ファイル " + bad + " を作成できません\nフォルダーがありません");
     }
     // The same document saves fine to a good name, and only then is clean.
     form->SaveFile(f->Path("a.html"));

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void saveAsAppliesTheExtensionRule();
     void saveAsAsksBeforeReplacingAFile();
     void saveAsStartsAtTheDocument();
+    void failedSaveAsKeepsTheName_data();
+    void failedSaveAsKeepsTheName();
     void saveWithANameAsksNothing();
     void saveKeepsLinks();
     void saveAndCloseCancelledStaysOpen();
@@ -232,6 +234,35 @@ void TestFileCommands::saveAsStartsAtTheDocument() {
     run("FileSaveAs1");
     QCOMPARE(f->ui.fileRequests.last().initialDir, QString());
     QCOMPARE(f->ui.fileRequests.last().fileName, QString("noname"));
+}
+
+void TestFileCommands::failedSaveAsKeepsTheName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing/b.css"
+                                    << "フォルダーがありません";
+    QTest::newRow("a folder that takes no files") << "/proc/b.css"
+                                                  << "このフォルダーにはファイルを作成できません";
+}
+
+void TestFileCommands::failedSaveAsKeepsTheName() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString bad = name.startsWith('/') ? name : f->Path(name);
+    TEditForm* form = openFile("a.html", "old");
+    QTest::keyClicks(form->Editor, "new ");
+    f->ui.AnswerFile(bad, 2);
+    run("FileSaveAs1");
+    QCOMPARE(f->ui.Texts(), QStringList({"ファイル " + bad + " を作成できません\n" + reason}));
+    // The document is still a.html, highlighted as HTML, and Save writes there.
+    QCOMPARE(form->windowTitle(), f->Path("a.html"));
+    QCOMPARE(f->frame->CurrentFile, f->Path("a.html"));
+    QCOMPARE(form->HighlightedAs(), Language::Html);
+    QVERIFY(form->Modified());
+    run("FileSave1");
+    QCOMPARE(ReadFileBytes(f->Path("a.html")), QByteArray("new old"));
+    QVERIFY(!QFile::exists(bad));
+    QVERIFY(!form->Modified());
 }
 
 void TestFileCommands::saveKeepsLinks() {

@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,7 +62,11 @@ private:
         QVERIFY(chmod(QFile::encodeName(dir->path()).constData(), 0755) == 0);
     }
 
+    QTemporaryDir cache;
+
 private Q_SLOTS:
+    // Copies kept by in-place saves go to a cache folder of the test's own.
+    void initTestCase() { qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path())); }
     void init() { dir = new QTemporaryDir; }
     void cleanup() { delete dir; }
 
@@ -74,6 +81,9 @@ private Q_SLOTS:
     void folderTheUserCannotWrite();
     void othersFileWithGroupWriteIsWrittenInPlace();
     void readOnlyFileIsRefusedForItsUser();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
+    void fullDiskTakesTheNewContentsInPlace();
 };
 
 void TestFileWriter::newFileAndReplacedFile() {
@@ -221,6 +231,78 @@ void TestFileWriter::readOnlyFileIsRefusedForItsUser() {
     QVERIFY(chmod(QFile::encodeName(page).constData(), 0444) == 0);
     QVERIFY(runAs(kOwner, kGroup, [&] { return !WriteWholeFile(page, "new").ok; }));
     QCOMPARE(ReadFileBytes(page), QByteArray("keep"));
+}
+
+void TestFileWriter::failureSaysWhy_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing folder" << "フォルダーがありません";
+    QTest::newRow("below a file") << "below a file" << "フォルダーがありません";
+    QTest::newRow("read-only file system") << "read-only" << "読み取り専用のファイルシステムです";
+    QTest::newRow("disk full") << "full" << "ディスクの空き容量が足りません";
+    QTest::newRow("no right to write") << "no right" << "書き込む権限がありません";
+    QTest::newRow("a folder: the system's text") << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+}
+
+void TestFileWriter::failureSaysWhy() {
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    std::unique_ptr<TmpfsMount> disk;
+    QString target = path("a.html");
+    const QByteArray old = "old";
+    QByteArray next = "new";
+    if (where == "missing folder") {
+        target = path("missing/a.html");
+    } else if (where == "below a file") {
+        QVERIFY(WriteFileBytes(path("file"), old));
+        target = path("file/a.html");
+    } else if (where == "folder") {
+        QVERIFY(QDir(dir->path()).mkpath("folder"));
+        target = path("folder");
+    } else if (where == "read-only" || where == "full") {
+        disk = std::make_unique<TmpfsMount>(path("disk"), 64 << 10, where == "read-only");
+        if (!disk->Mounted())
+            QSKIP("needs root to mount a file system");
+        target = path("disk/a.html");
+        if (where == "full") {
+            QVERIFY(WriteFileBytes(target, old));
+            next = QByteArray(128 << 10, 'n');
+        }
+    } else if (where == "no right") {
+        requireRoot();
+        QVERIFY(WriteFileBytes(target, old));
+        QVERIFY(chown(QFile::encodeName(target).constData(), kOwner, kGroup) == 0);
+        QVERIFY(chmod(QFile::encodeName(target).constData(), 0444) == 0);
+        QVERIFY(runAs(kOwner, kGroup, [&] {
+            const FileWriteResult r = WriteWholeFile(target, next);
+            return !r.ok && r.error == reason;
+        }));
+        QCOMPARE(ReadFileBytes(target), old);
+        return;
+    }
+    const FileWriteResult r = WriteWholeFile(target, next);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, reason);
+    if (where == "full") {
+        QCOMPARE(ReadFileBytes(target), old);
+        QCOMPARE(leftovers(path("disk")), QStringList());
+    }
+}
+
+void TestFileWriter::fullDiskTakesTheNewContentsInPlace() {
+    // The old and the new contents do not fit side by side, the new ones
+    // alone do: the file is written in place.
+    TmpfsMount disk(path("disk"), 64 << 10);
+    if (!disk.Mounted())
+        QSKIP("needs root to mount a file system");
+    const QString target = path("disk/page.html");
+    QVERIFY(WriteFileBytes(target, QByteArray(40 << 10, 'o')));
+    const QByteArray next(44 << 10, 'n');
+    const FileWriteResult r = WriteWholeFile(target, next);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(r.inPlace);
+    QCOMPARE(ReadFileBytes(target), next);
+    QCOMPARE(leftovers(path("disk")), QStringList());
 }
 
 QTEST_MAIN(TestFileWriter)
