@@ -8,10 +8,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace larkspur {
 
@@ -74,9 +76,75 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// Whether the file carries an access list that a new file would not get.
-bool hasAccessList(const std::string& path) {
-    return getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+// The names of a file's extended attributes (of the file `fd` when `path`
+// is null); empty when the file system keeps none.
+std::optional<std::vector<std::string>> attributeNames(const char* path, int fd) {
+    std::vector<char> list;
+    for (;;) {
+        const ssize_t size = path ? listxattr(path, nullptr, 0) : flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::optional(std::vector<std::string>()) : std::nullopt;
+        list.resize(size_t(size));
+        const ssize_t got = path ? listxattr(path, list.data(), list.size()) : flistxattr(fd, list.data(), list.size());
+        if (got >= 0) {
+            list.resize(size_t(got));
+            break;
+        }
+        if (errno != ERANGE) // grown in between: ask again
+            return std::nullopt;
+    }
+    std::vector<std::string> names;
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = std::find(list.begin() + std::ptrdiff_t(at), list.end(), '\0') - list.begin();
+        if (end > at)
+            names.emplace_back(list.data() + at, end - at);
+        at = end + 1;
+    }
+    return names;
+}
+
+std::optional<std::string> attributeValue(const char* path, int fd, const std::string& name) {
+    std::string value;
+    for (;;) {
+        const ssize_t size =
+            path ? getxattr(path, name.c_str(), nullptr, 0) : fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        value.resize(size_t(size));
+        const ssize_t got = path ? getxattr(path, name.c_str(), value.data(), value.size())
+                                 : fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(size_t(got));
+            return value;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// Gives the new file `fd` the extended attributes of `from` (its access
+// list, user.*, security.* and what else the user may read), and takes away
+// those the new file got by itself but `from` lacks (an access list
+// inherited from the folder). False when one cannot be copied or removed:
+// the rename would then change the file.
+bool copyAttributes(const std::string& from, int fd) {
+    const auto wanted = attributeNames(from.c_str(), -1);
+    const auto had = attributeNames(nullptr, fd);
+    if (!wanted || !had)
+        return false;
+    for (const std::string& name : *wanted) {
+        const auto value = attributeValue(from.c_str(), -1, name);
+        if (!value)
+            return false;
+        if (attributeValue(nullptr, fd, name) == value)
+            continue;
+        if (fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0)
+            return false;
+    }
+    for (const std::string& name : *had)
+        if (std::find(wanted->begin(), wanted->end(), name) == wanted->end() && fremovexattr(fd, name.c_str()) != 0)
+            return false;
+    return true;
 }
 
 void syncFolder(const std::string& folder) {
@@ -123,7 +191,19 @@ Atomic writeByRename(const std::string& target, const struct stat* existing, con
             discard();
             return Atomic::NotPossible;
         }
-        if (fchmod(fd, existing->st_mode & 07777) != 0) {
+    }
+    if (!writeAll(fd, bytes)) {
+        error = errno;
+        discard();
+        return Atomic::Failed;
+    }
+    if (existing) {
+        // The attributes and the mode after the contents: a write takes a
+        // file's capabilities and set-id bits away.
+        struct stat made;
+        if (!copyAttributes(target, fd) || fchmod(fd, existing->st_mode & 07777) != 0 || fstat(fd, &made) != 0 ||
+            (made.st_mode & 07777) != (existing->st_mode & 07777)) {
+            error = errno;
             discard();
             return Atomic::NotPossible;
         }
@@ -133,7 +213,7 @@ Atomic writeByRename(const std::string& target, const struct stat* existing, con
         umask(mask);
         fchmod(fd, 0666 & ~mask);
     }
-    if (!writeAll(fd, bytes) || fsync(fd) != 0) {
+    if (fsync(fd) != 0) {
         error = errno;
         discard();
         return Atomic::Failed;
@@ -309,7 +389,7 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
     // let a rename replace it.
     if (access(target.c_str(), W_OK) != 0)
         return failure(errno);
-    if (st.st_nlink == 1 && !hasAccessList(target)) {
+    if (st.st_nlink == 1) {
         Atomic done = writeByRename(target, &st, bytes, error);
         if (done == Atomic::Done) {
             FileWriteResult r;

@@ -3,12 +3,14 @@
 // The new contents go to a temporary file beside the target, which then
 // replaces the target by a rename: a failed or interrupted save never leaves
 // a half-written file. That is only done where the rename keeps what the file
-// is: the same owner and group, permissions, access list and hard links, and
-// a symbolic link keeps pointing where it did (the link's target is written,
-// never the link). Where it would not (a hard-linked file, a file of another
-// owner, a folder the user cannot write) the file is overwritten in place,
+// is: the same owner and group, permissions, extended attributes (the access
+// list among them) and hard links, and a symbolic link keeps pointing where
+// it did (the link's target is written, never the link). Where it would not
+// (a hard-linked file, a file of another owner, an attribute the user may
+// not set, a folder the user cannot write) the file is overwritten in place,
 // its space reserved first, so that every file the user may write can be
 // saved; its old contents are kept in a copy until the new ones are complete.
+// A disk too full for a second copy of the file is written in place too.
 #pragma once
 // A disk too full for a second copy of the file is written in place too.
 

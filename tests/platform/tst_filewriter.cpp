@@ -16,6 +16,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace larkspur;
@@ -43,6 +44,40 @@ bool runAs(uid_t uid, gid_t gid, const std::function<bool()>& work) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// An access list as the kernel keeps it in system.posix_acl_*: version 2,
+// then (tag, permissions, id) entries in tag order.
+constexpr quint16 kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOtherEntry = 0x20;
+constexpr quint32 kNoId = 0xFFFFFFFF;
+QByteArray accessList(std::initializer_list<std::tuple<quint16, quint16, quint32>> entries) {
+    QByteArray blob;
+    const auto put = [&blob](auto v) { blob.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(quint32(2));
+    for (const auto& [tag, permissions, id] : entries) {
+        put(tag);
+        put(permissions);
+        put(id);
+    }
+    return blob;
+}
+// rw for the owner and for kOwner, r for the group.
+const QByteArray kAccessList = accessList({{kUserObj, 6, kNoId},
+                                           {kUser, 6, 47101},
+                                           {kGroupObj, 4, kNoId},
+                                           {kMask, 6, kNoId},
+                                           {kOtherEntry, 0, kNoId}});
+
+bool setAttribute(const QString& file, const QByteArray& name, const QByteArray& value) {
+    return setxattr(QFile::encodeName(file).constData(), name.constData(), value.constData(), size_t(value.size()),
+                    0) == 0;
+}
+
+// The attribute's value; a null array when the file has none of that name.
+QByteArray attribute(const QString& file, const QByteArray& name) {
+    QByteArray value(4096, '\0');
+    const ssize_t n = getxattr(QFile::encodeName(file).constData(), name.constData(), value.data(), 4096);
+    return n < 0 ? QByteArray() : value.left(n);
 }
 
 QStringList leftovers(const QString& folder) {
@@ -84,6 +119,9 @@ private Q_SLOTS:
     void failureSaysWhy_data();
     void failureSaysWhy();
     void fullDiskTakesTheNewContentsInPlace();
+    void attributesAreKept_data();
+    void attributesAreKept();
+    void accessListOfTheFolderIsNotAdded();
 };
 
 void TestFileWriter::newFileAndReplacedFile() {
@@ -303,6 +341,74 @@ void TestFileWriter::fullDiskTakesTheNewContentsInPlace() {
     QVERIFY(r.inPlace);
     QCOMPARE(ReadFileBytes(target), next);
     QCOMPARE(leftovers(path("disk")), QStringList());
+}
+
+void TestFileWriter::attributesAreKept_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("byOwner"); // saved by the file's owner, else by root
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("user attribute") << QByteArray("user.comment") << QByteArray("下書き") << false << false;
+    QTest::newRow("empty user attribute") << QByteArray("user.flag") << QByteArray() << true << false;
+    QTest::newRow("access list") << QByteArray("system.posix_acl_access") << kAccessList << false << false;
+    QTest::newRow("access list, saved by the owner")
+        << QByteArray("system.posix_acl_access") << kAccessList << true << false;
+    // Only an administrator may set it on the new file: written in place.
+    QTest::newRow("security attribute") << QByteArray("security.larkspur") << QByteArray("label") << true << true;
+}
+
+void TestFileWriter::attributesAreKept() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+    QFETCH(bool, byOwner);
+    QFETCH(bool, inPlace);
+    requireRoot();
+    // A folder of the owner's, so that either saver may rename in it.
+    QVERIFY(QDir(dir->path()).mkpath("mine"));
+    QVERIFY(chown(QFile::encodeName(path("mine")).constData(), kOwner, kGroup) == 0);
+    const QString file = path("mine/page.html");
+    QVERIFY(WriteFileBytes(file, "old"));
+    QVERIFY(chown(QFile::encodeName(file).constData(), kOwner, kGroup) == 0);
+    QVERIFY(chmod(QFile::encodeName(file).constData(), 0640) == 0);
+    if (!setAttribute(file, name, value)) {
+        if (errno == ENOTSUP)
+            QSKIP("the file system keeps no such attributes");
+        QFAIL(qPrintable(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const QByteArray kept = attribute(file, name); // as the file system stores it
+    QVERIFY(!kept.isNull());
+    const mode_t mode = statOf(file).st_mode & 07777;
+    const auto save = [&] {
+        const FileWriteResult r = WriteWholeFile(file, "new");
+        return r.ok && r.inPlace == inPlace;
+    };
+    QVERIFY(byOwner ? runAs(kOwner, kGroup, save) : save());
+    QCOMPARE(ReadFileBytes(file), QByteArray("new"));
+    QVERIFY(!attribute(file, name).isNull()); // an empty value compares equal to none
+    QCOMPARE(attribute(file, name), kept);
+    QCOMPARE(statOf(file).st_mode & 07777, mode);
+    QCOMPARE(statOf(file).st_uid, kOwner);
+    QCOMPARE(leftovers(path("mine")), QStringList());
+}
+
+void TestFileWriter::accessListOfTheFolderIsNotAdded() {
+    // New files in the folder inherit its default access list; the file
+    // being saved has none, and must not get one by the save.
+    QVERIFY(QDir(dir->path()).mkpath("shared"));
+    const QString file = path("shared/page.html");
+    QVERIFY(WriteFileBytes(file, "old"));
+    QVERIFY(chmod(QFile::encodeName(file).constData(), 0644) == 0);
+    const QByteArray inherited = accessList({{kUserObj, 7, kNoId},
+                                             {kUser, 7, 47101},
+                                             {kGroupObj, 5, kNoId},
+                                             {kMask, 7, kNoId},
+                                             {kOtherEntry, 5, kNoId}});
+    if (!setAttribute(path("shared"), "system.posix_acl_default", inherited))
+        QSKIP("the file system keeps no access lists");
+    QVERIFY(WriteWholeFile(file, "new").ok);
+    QCOMPARE(ReadFileBytes(file), QByteArray("new"));
+    QVERIFY(attribute(file, "system.posix_acl_access").isNull());
+    QCOMPARE(statOf(file).st_mode & 07777, mode_t(0644));
 }
 
 QTEST_MAIN(TestFileWriter)
