@@ -170,12 +170,17 @@ void TEditForm::LoadFile(const QString& path) {
     SetDocumentText(ReadDocumentFile(path), path);
     setWindowTitle(path);
     host_.SetCurrentFile(windowTitle());
-    // An in-place save that did not finish left the old contents aside.
-    const QString kept = KeptCopyOf(path);
-    if (!kept.isEmpty())
-        host_.GetUi().ShowMessage(this, QStringLiteral("ファイル %1 は前回の保存が途中で終わった可能性があります。\n"
-                                                       "保存する前の内容が %2 に残っています。")
-                                            .arg(path, kept));
+    // An in-place save that did not finish left the old contents aside,
+    // and mostly the new ones too; whichever name of the file is opened.
+    const KeptCopy kept = KeptCopyOf(path);
+    if (!kept.old.isEmpty()) {
+        QString text = QStringLiteral("ファイル %1 は前回の保存が途中で終わった可能性があります。\n"
+                                      "保存する前の内容が %2 に残っています。")
+                           .arg(path, kept.old);
+        if (!kept.unsaved.isEmpty())
+            text += QStringLiteral("\n保存しようとした内容は %1 に残っています。").arg(kept.unsaved);
+        host_.GetUi().ShowMessage(this, text);
+    }
 }
 
 void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {

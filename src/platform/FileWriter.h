@@ -12,7 +12,6 @@
 // saved; its old contents are kept in a copy until the new ones are complete.
 // A disk too full for a second copy of the file is written in place too.
 #pragma once
-// A disk too full for a second copy of the file is written in place too.
 
 #include <QByteArray>
 #include <QString>
@@ -26,18 +25,24 @@ struct FileWriteResult {
     QString error;        // the reason when not ok, in Japanese (WriteErrorReason)
 };
 
-// Replaces the contents of `path` (created when missing) by `bytes`. A file
 // Why a file could not be written, as the user is told: the common causes
 // in words of their own, any other the system's text for `errorCode`.
 QString WriteErrorReason(int errorCode);
 
+// Replaces the contents of `path` (created when missing) by `bytes`. A file
 // that exists but may not be written is refused, never replaced.
 FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes);
 
-// The copy of the old contents that an in-place save of `path` left behind
-// because it did not finish (killed, crashed, power lost); empty when there
-// is none. It lies beside the file (".<name>.larkspur-old") or in the user's
-// cache folder (larkspur/kept/).
-QString KeptCopyOf(const QString& path);
+// What an in-place save of `path` left behind because it did not finish
+// (killed, crashed, power lost): a copy of the old contents and, where there
+// was room, one of the new contents it was writing. Empty names when there
+// is none. Every name of a hard-linked file finds the copies: they lie in
+// the user's cache folder (larkspur/kept/) or beside the file, named after
+// its device and inode.
+struct KeptCopy {
+    QString old;
+    QString unsaved;
+};
+KeptCopy KeptCopyOf(const QString& path);
 
 } // namespace larkspur
