@@ -39,6 +39,7 @@ private Q_SLOTS:
     void documentsComeBackByteForByte_data();
     void documentsComeBackByteForByte();
     void undecodableBytesAreReportedAndKept();
+    void mostlyUtf8StaysUtf8();
     void characterOutsideCp932SavesAsUtf8();
     void htmlPageKeepsCp932WithReferences();
     void copyLeftByAHalfDoneSaveIsReported_data();
@@ -254,6 +255,23 @@ void TestEditForm::undecodableBytesAreReportedAndKept() {
     QVERIFY(form->Text().startsWith("<p>日本"));
     form->SaveFile(form->windowTitle());
     QCOMPARE(ReadFileBytes(f->Path("junk.html")), bytes);
+}
+
+void TestEditForm::mostlyUtf8StaysUtf8() {
+    // A UTF-8 page with two stray bytes: read as UTF-8 (the bytes reported
+    // and kept), so typed text goes into the file as UTF-8.
+    const QByteArray bytes = "<p>日本語の文章です。これは少し長めの段落で、UTF-8で書かれています。</p>\x93\xfa<p>もう少し</p>\r\n";
+    TEditForm* form = open("mostly.html", bytes);
+    QCOMPARE(form->Encoding(), TextEncoding::Utf8);
+    QCOMPARE(f->ui.Texts(), QStringList({"ファイル " + f->Path("mostly.html") +
+                                         " には文字として読めないバイトが 2 個あります。\n"
+                                         "それらのバイトは保存するときにそのまま書き戻されます。"}));
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("mostly.html")), bytes);
+    form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
+    form->ReplaceSelection("追記");
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("mostly.html")), bytes + "追記");
 }
 
 void TestEditForm::characterOutsideCp932SavesAsUtf8() {
