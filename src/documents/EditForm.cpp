@@ -9,12 +9,14 @@
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/FileReader.h"
+#include "platform/FileStamp.h"
 #include "platform/FileWriter.h"
 #include "platform/Fonts.h"
 #include "platform/Mnemonics.h"
 #include "platform/Ui.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -108,6 +110,12 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
             markDisplayBreaks(position, position + length);
     });
     connect(Editor, &QsciScintillaBase::SCN_CHARADDED, this, &TEditForm::offerCompletion);
+    // Coming back from another program re-activates no document window: the
+    // document commands act on is checked then as well.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && EditForm == this)
+            CheckDiskChange();
+    });
     LeaveCloseKeyToFrame(this);
     ShowInsertMode();
     ShowCaretPos();
@@ -157,8 +165,10 @@ void TEditForm::setupEditor() {
     send(B::SCI_INDICSETUNDER, target, 1);
 }
 
-DecodedText TEditForm::ReadDocumentFile(const QString& path) {
+DecodedText TEditForm::ReadDocumentFile(const QString& path, FileStamp* stamp) {
     FileReadResult read = ReadWholeFile(path, kMaxDocumentBytes);
+    if (stamp)
+        *stamp = read.stamp;
     if (read.status == ReadStatus::TooLarge)
         throw AppError(QStringLiteral("ファイル %1 は大きすぎて開けません（1 GB まで）").arg(path));
     if (read.status != ReadStatus::Ok)
@@ -167,7 +177,10 @@ DecodedText TEditForm::ReadDocumentFile(const QString& path) {
 }
 
 void TEditForm::LoadFile(const QString& path) {
-    SetDocumentText(ReadDocumentFile(path), path);
+    FileStamp stamp;
+    SetDocumentText(ReadDocumentFile(path, &stamp), path);
+    diskStamp_ = stamp;
+    keptEditing_.reset();
     setWindowTitle(path);
     host_.SetCurrentFile(windowTitle());
     // An in-place save that did not finish left the old contents aside,
@@ -251,6 +264,18 @@ void TEditForm::SaveFile(const QString& name) {
     // a character reference and stays in the encoding its <meta> names;
     // any other file is written as UTF-8 rather than lose it.
     const QString& fileName = name;
+    // Another program changed the file since it was read or written here:
+    // its changes are not overwritten without a word.
+    if (fileName == windowTitle() && diskStamp_.exists) {
+        const FileStamp now = StampOf(fileName);
+        if (now.exists && !now.SameContents(diskStamp_) &&
+            host_.GetUi().MessageBox(this,
+                                     fileName + QStringLiteral(" は他のプログラムによって変更されました。\n"
+                                                               "上書きして保存しますか？"),
+                                     QStringLiteral("Larkspur"), MsgIcon::Exclamation,
+                                     MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+    }
     EncodedText encoded = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_, IsHtmlFile(fileName));
     bool switchedToUtf8 = false;
     if (!encoded.complete) {
@@ -264,6 +289,8 @@ void TEditForm::SaveFile(const QString& name) {
     if (!written.ok)
         throw AppError(QStringLiteral("ファイル %1 を作成できません\n%2").arg(fileName, written.error));
     setWindowTitle(fileName);
+    diskStamp_ = written.stamp;
+    keptEditing_.reset();
     // The document palettes act on now has this name (relative links).
     if (EditForm == this)
         host_.SetCurrentFile(fileName);
@@ -490,6 +517,48 @@ void TEditForm::FormActivate() {
     EditForm = this;
     host_.SetCurrentFile(windowTitle());
     ShowInsertMode();
+    ShowCaretPos();
+    CheckDiskChange();
+}
+
+void TEditForm::CheckDiskChange() {
+    if (askingAboutDisk_ || !diskStamp_.exists || windowTitle() == kNoname)
+        return;
+    const QString file = windowTitle();
+    const FileStamp now = StampOf(file);
+    if (now.SameContents(diskStamp_) || (keptEditing_ && now.SameContents(*keptEditing_)))
+        return;
+    askingAboutDisk_ = true;
+    Ui& ui = host_.GetUi();
+    if (!now.exists) {
+        ui.MessageBox(this,
+                      file + QStringLiteral(" はディスク上から削除されました。\n"
+                                            "保存すると、このウィンドウの内容でファイルが作り直されます。"),
+                      QStringLiteral("Larkspur"), MsgIcon::Exclamation, MsgButtons::Ok);
+        keptEditing_ = now;
+    } else {
+        const QString question =
+            Modified() ? QStringLiteral("読み込み直すと、このウィンドウでの変更は失われます。読み込み直しますか？")
+                       : QStringLiteral("読み込み直しますか？");
+        if (ui.MessageBox(this, file + QStringLiteral(" は他のプログラムによって変更されました。\n") + question,
+                          QStringLiteral("Larkspur"), MsgIcon::Exclamation, MsgButtons::YesNo) == MsgResult::Yes)
+            RunHandler([this] { Reload(); });
+        else
+            keptEditing_ = now;
+    }
+    askingAboutDisk_ = false;
+}
+
+void TEditForm::Reload() {
+    using B = QsciScintillaBase;
+    const QString file = windowTitle();
+    const long line = send(B::SCI_LINEFROMPOSITION, send(B::SCI_GETCURRENTPOS));
+    FileStamp stamp;
+    DecodedText decoded = ReadDocumentFile(file, &stamp);
+    SetDocumentText(std::move(decoded), file);
+    diskStamp_ = stamp;
+    keptEditing_.reset();
+    send(B::SCI_GOTOLINE, std::min(line, send(B::SCI_GETLINECOUNT) - 1));
     ShowCaretPos();
 }
 

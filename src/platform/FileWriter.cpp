@@ -160,7 +160,8 @@ enum class Atomic { Done, Failed, NotPossible };
 
 // Writes a temporary file beside `target` and renames it over the target.
 // `existing` is the target's status when it exists.
-Atomic writeByRename(const std::string& target, const struct stat* existing, const QByteArray& bytes, int& error) {
+Atomic writeByRename(const std::string& target, const struct stat* existing, const QByteArray& bytes, int& error,
+                     FileStamp& stamp) {
     const std::string folder = folderOf(target);
     std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
     name.resize(std::min<size_t>(name.size(), 200)); // room for the suffix within a name's limit
@@ -219,6 +220,8 @@ Atomic writeByRename(const std::string& target, const struct stat* existing, con
         discard();
         return Atomic::Failed;
     }
+    if (struct stat done; fstat(fd, &done) == 0)
+        stamp = StampOf(done);
     if (close(fd) != 0) {
         error = errno;
         unlink(temp.c_str());
@@ -399,11 +402,13 @@ FileWriteResult writeInPlace(const std::string& target, const QByteArray& bytes)
         close(fd);
         return failure(error);
     }
+    FileWriteResult r;
+    if (struct stat done; fstat(fd, &done) == 0)
+        r.stamp = StampOf(done);
     if (close(fd) != 0)
         return failure(errno);
     if (known)
         removeKeptCopies(target, st);
-    FileWriteResult r;
     r.ok = true;
     r.inPlace = true;
     return r;
@@ -423,7 +428,8 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
             return failure(errno);
-        Atomic made = writeByRename(target, nullptr, bytes, error);
+        FileStamp stamp;
+        Atomic made = writeByRename(target, nullptr, bytes, error, stamp);
         if (made != Atomic::Done) {
             FileWriteResult r = failure(error);
             // A folder that is there but takes no files (/proc, /sys).
@@ -434,6 +440,7 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
         }
         FileWriteResult r;
         r.ok = true;
+        r.stamp = stamp;
         return r;
     }
     if (S_ISDIR(st.st_mode))
@@ -445,11 +452,13 @@ FileWriteResult WriteWholeFile(const QString& path, const QByteArray& bytes) {
     if (access(target.c_str(), W_OK) != 0)
         return failure(errno);
     if (st.st_nlink == 1) {
-        Atomic done = writeByRename(target, &st, bytes, error);
+        FileStamp stamp;
+        Atomic done = writeByRename(target, &st, bytes, error, stamp);
         if (done == Atomic::Done) {
             removeKeptCopies(target, st);
             FileWriteResult r;
             r.ok = true;
+            r.stamp = stamp;
             return r;
         }
         // A full disk may still take the new contents in place of the old

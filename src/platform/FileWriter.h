@@ -13,6 +13,8 @@
 // A disk too full for a second copy of the file is written in place too.
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,7 @@ struct FileWriteResult {
     bool inPlace = false; // the target was overwritten in place
     int errorCode = 0;    // errno when not ok
     QString error;        // the reason when not ok, in Japanese (WriteErrorReason)
+    FileStamp stamp;      // the file as written, when ok
 };
 
 // Why a file could not be written, as the user is told: the common causes
