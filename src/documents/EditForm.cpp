@@ -9,12 +9,14 @@
 #include "platform/AppError.h"
 #include "platform/Application.h"
 #include "platform/FileReader.h"
+#include "platform/FileStamp.h"
 #include "platform/FileWriter.h"
 #include "platform/Fonts.h"
 #include "platform/Mnemonics.h"
 #include "platform/Ui.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -108,6 +110,12 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
             markDisplayBreaks(position, position + length);
     });
     connect(Editor, &QsciScintillaBase::SCN_CHARADDED, this, &TEditForm::offerCompletion);
+    // Coming back from another program re-activates no document window: the
+    // document commands act on is checked then as well.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && EditForm == this)
+            CheckDiskChange();
+    });
     LeaveCloseKeyToFrame(this);
     ShowInsertMode();
     ShowCaretPos();
@@ -157,8 +165,10 @@ void TEditForm::setupEditor() {
     send(B::SCI_INDICSETUNDER, target, 1);
 }
 
-DecodedText TEditForm::ReadDocumentFile(const QString& path) {
+DecodedText TEditForm::ReadDocumentFile(const QString& path, FileStamp* stamp) {
     FileReadResult read = ReadWholeFile(path, kMaxDocumentBytes);
+    if (stamp)
+        *stamp = read.stamp;
     if (read.status == ReadStatus::TooLarge)
         throw AppError(QStringLiteral("ファイル %1 は大きすぎて開けません（1 GB まで）").arg(path));
     if (read.status != ReadStatus::Ok)
@@ -167,15 +177,23 @@ DecodedText TEditForm::ReadDocumentFile(const QString& path) {
 }
 
 void TEditForm::LoadFile(const QString& path) {
-    SetDocumentText(ReadDocumentFile(path), path);
+    FileStamp stamp;
+    SetDocumentText(ReadDocumentFile(path, &stamp), path);
+    diskStamp_ = stamp;
+    keptEditing_.reset();
     setWindowTitle(path);
     host_.SetCurrentFile(windowTitle());
-    // An in-place save that did not finish left the old contents aside.
-    const QString kept = KeptCopyOf(path);
-    if (!kept.isEmpty())
-        host_.GetUi().ShowMessage(this, QStringLiteral("ファイル %1 は前回の保存が途中で終わった可能性があります。\n"
-                                                       "保存する前の内容が %2 に残っています。")
-                                            .arg(path, kept));
+    // An in-place save that did not finish left the old contents aside,
+    // and mostly the new ones too; whichever name of the file is opened.
+    const KeptCopy kept = KeptCopyOf(path);
+    if (!kept.old.isEmpty()) {
+        QString text = QStringLiteral("ファイル %1 は前回の保存が途中で終わった可能性があります。\n"
+                                      "保存する前の内容が %2 に残っています。")
+                           .arg(path, kept.old);
+        if (!kept.unsaved.isEmpty())
+            text += QStringLiteral("\n保存しようとした内容は %1 に残っています。").arg(kept.unsaved);
+        host_.GetUi().ShowMessage(this, text);
+    }
 }
 
 void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
@@ -230,14 +248,11 @@ void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
 }
 
 void TEditForm::SaveFile(const QString& name) {
-    setWindowTitle(name);
-    if (windowTitle() == kNoname) {
+    if (name == kNoname) {
+        setWindowTitle(name);
         host_.SaveAs(*this);
         return;
     }
-    // The document palettes act on now has this name (relative links).
-    if (EditForm == this)
-        host_.SetCurrentFile(windowTitle());
     using B = QsciScintillaBase;
     QByteArrayView text = allBytes();
     QByteArray withoutBreaks;
@@ -248,15 +263,37 @@ void TEditForm::SaveFile(const QString& name) {
     // A character that code page 932 cannot hold: an HTML page writes it as
     // a character reference and stays in the encoding its <meta> names;
     // any other file is written as UTF-8 rather than lose it.
-    const QString fileName = windowTitle();
+    const QString& fileName = name;
+    // Another program changed the file since it was read or written here:
+    // its changes are not overwritten without a word.
+    if (fileName == windowTitle() && diskStamp_.exists) {
+        const FileStamp now = StampOf(fileName);
+        if (now.exists && !now.SameContents(diskStamp_) &&
+            host_.GetUi().MessageBox(this,
+                                     fileName + QStringLiteral(" は他のプログラムによって変更されました。\n"
+                                                               "上書きして保存しますか？"),
+                                     QStringLiteral("Larkspur"), MsgIcon::Exclamation,
+                                     MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+    }
     EncodedText encoded = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_, IsHtmlFile(fileName));
     bool switchedToUtf8 = false;
     if (!encoded.complete) {
         encoded = TextCodec::encode(text, TextEncoding::Utf8, false, escapes_);
         switchedToUtf8 = true;
     }
-    if (!WriteWholeFile(fileName, encoded.bytes).ok)
-        throw AppError(QStringLiteral("ファイル %1 を作成できません").arg(fileName));
+    // A name that could not be written is not taken: the document keeps
+    // the name (and caption, highlighting) it has, and a later save goes
+    // there.
+    const FileWriteResult written = WriteWholeFile(fileName, encoded.bytes);
+    if (!written.ok)
+        throw AppError(QStringLiteral("ファイル %1 を作成できません\n%2").arg(fileName, written.error));
+    setWindowTitle(fileName);
+    diskStamp_ = written.stamp;
+    keptEditing_.reset();
+    // The document palettes act on now has this name (relative links).
+    if (EditForm == this)
+        host_.SetCurrentFile(fileName);
     if (switchedToUtf8) {
         encoding_ = TextEncoding::Utf8;
         bom_ = false;
@@ -480,6 +517,48 @@ void TEditForm::FormActivate() {
     EditForm = this;
     host_.SetCurrentFile(windowTitle());
     ShowInsertMode();
+    ShowCaretPos();
+    CheckDiskChange();
+}
+
+void TEditForm::CheckDiskChange() {
+    if (askingAboutDisk_ || !diskStamp_.exists || windowTitle() == kNoname)
+        return;
+    const QString file = windowTitle();
+    const FileStamp now = StampOf(file);
+    if (now.SameContents(diskStamp_) || (keptEditing_ && now.SameContents(*keptEditing_)))
+        return;
+    askingAboutDisk_ = true;
+    Ui& ui = host_.GetUi();
+    if (!now.exists) {
+        ui.MessageBox(this,
+                      file + QStringLiteral(" はディスク上から削除されました。\n"
+                                            "保存すると、このウィンドウの内容でファイルが作り直されます。"),
+                      QStringLiteral("Larkspur"), MsgIcon::Exclamation, MsgButtons::Ok);
+        keptEditing_ = now;
+    } else {
+        const QString question =
+            Modified() ? QStringLiteral("読み込み直すと、このウィンドウでの変更は失われます。読み込み直しますか？")
+                       : QStringLiteral("読み込み直しますか？");
+        if (ui.MessageBox(this, file + QStringLiteral(" は他のプログラムによって変更されました。\n") + question,
+                          QStringLiteral("Larkspur"), MsgIcon::Exclamation, MsgButtons::YesNo) == MsgResult::Yes)
+            RunHandler([this] { Reload(); });
+        else
+            keptEditing_ = now;
+    }
+    askingAboutDisk_ = false;
+}
+
+void TEditForm::Reload() {
+    using B = QsciScintillaBase;
+    const QString file = windowTitle();
+    const long line = send(B::SCI_LINEFROMPOSITION, send(B::SCI_GETCURRENTPOS));
+    FileStamp stamp;
+    DecodedText decoded = ReadDocumentFile(file, &stamp);
+    SetDocumentText(std::move(decoded), file);
+    diskStamp_ = stamp;
+    keptEditing_.reset();
+    send(B::SCI_GOTOLINE, std::min(line, send(B::SCI_GETLINECOUNT) - 1));
     ShowCaretPos();
 }
 

@@ -8,11 +8,13 @@
 #include "documents/Highlighting.h"
 #include "insert/Completion.h"
 #include "insert/TagUnderCaret.h"
+#include "platform/FileStamp.h"
 #include "platform/TextCodec.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QsciScintilla;
@@ -34,19 +36,30 @@ public:
     // Loads the file; throws AppError ("ファイル %s は開けません").
     void LoadFile(const QString& path);
     // Reads a file with the encoding rules of documents; throws AppError
-    // ("ファイル %s は開けません", or too large).
-    static DecodedText ReadDocumentFile(const QString& path);
+    // ("ファイル %s は開けません", or too large). `stamp` receives the file's
+    // stamp as the reading began.
+    static DecodedText ReadDocumentFile(const QString& path, FileStamp* stamp = nullptr);
     // Makes `decoded` the whole text, unchanged since the last save and
     // without undo history, in its encoding; new line breaks follow its first
     // line end. Bytes kept as escapes are reported, naming `source`. The
     // caption stays.
     void SetDocumentText(DecodedText decoded, const QString& source);
     // Saves under `name`, or runs Save As for "noname"; throws AppError
-    // ("ファイル %s を作成できません") when the file cannot be written.
+    // ("ファイル %s を作成できません" and the reason on a second line) when
+    // the file cannot be written, and the document then keeps its name.
     void SaveFile(const QString& name);
 
     bool FormCloseQuery();
+    // Activation: the window becomes EditForm, and a change another program
+    // made to its file is noticed (CheckDiskChange).
     void FormActivate();
+    // When the file changed on disk since it was loaded or saved here, asks
+    // whether to read it again (or says that it was deleted); once per state
+    // of the disk that the user chose to keep editing over.
+    void CheckDiskChange();
+    // Reads the file again: the document counts as unchanged, the caret
+    // stays on its line where the file still has it. Throws AppError.
+    void Reload();
     void ShowInsertMode();
     void ShowCaretPos();
 
@@ -128,6 +141,9 @@ private:
     TagVocabulary vocabulary_;
     bool composing_ = false; // an input method has text in composition
     Cp932Origins origins_;
+    FileStamp diskStamp_;   // the file as last loaded or saved here
+    std::optional<FileStamp> keptEditing_; // the changed (or deleted) file the user keeps editing over
+    bool askingAboutDisk_ = false;
 };
 
 // The document window that commands and palettes act on (null after any

@@ -26,6 +26,7 @@ FileReadResult read(const QString& path, qint64 maxBytes, bool whole) {
         r.status = ReadStatus::NotAFile;
         return r;
     }
+    r.stamp = StampOf(st);
     if (whole && st.st_size > maxBytes) {
         ::close(fd);
         r.status = ReadStatus::TooLarge;

@@ -3,6 +3,8 @@
 // give bytes without end; both are refused at once.
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,6 +15,7 @@ enum class ReadStatus { Ok, NotAFile, TooLarge, Failed };
 struct FileReadResult {
     ReadStatus status = ReadStatus::Failed;
     QByteArray bytes;
+    FileStamp stamp; // the file as it was when the reading began
 };
 
 // The whole file, or TooLarge when it holds more than `maxBytes`.

@@ -3,7 +3,8 @@
 #include "platform/FileWriter.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace larkspur {
 namespace {
@@ -437,13 +438,18 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {}
 const IniDocument& IniFile::doc() const {
     if (dirty_)
         return doc_;
-    QFileInfo info(path_);
-    qint64 size = info.isFile() ? info.size() : -1;
-    QDateTime modified = size >= 0 ? info.lastModified() : QDateTime();
-    if (!loaded_ || size != size_ || modified != modified_) {
+    // Read again whenever the file is not the one read last: another file
+    // (a rename over it), another size, or another modification or status
+    // change time to the nanosecond, so that a rewrite of the same size
+    // within one tick of a coarse clock, or one that put the old
+    // modification time back, is still seen.
+    struct stat st;
+    const bool isFile = stat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const FileStamp stamp = isFile ? StampOf(st) : FileStamp();
+    if (!loaded_ || !(stamp == stamp_)) {
         QByteArray bytes;
         unreadable_ = false;
-        if (size >= 0) {
+        if (isFile) {
             QFile f(path_);
             if (f.open(QIODevice::ReadOnly))
                 bytes = f.readAll();
@@ -451,8 +457,7 @@ const IniDocument& IniFile::doc() const {
         }
         doc_ = IniDocument(bytes);
         loaded_ = true;
-        size_ = size;
-        modified_ = modified;
+        stamp_ = stamp;
     }
     return doc_;
 }
@@ -476,6 +481,17 @@ QStringList IniFile::ReadList(const QString& section) const { return doc().ReadL
 
 QStringList IniDocument::ReadList(const QString& section) const {
     QStringList list;
+    for (NumberedValue& entry : readNumbered(section, false))
+        list << std::move(entry.value);
+    return list;
+}
+
+QList<IniDocument::NumberedValue> IniDocument::ReadListSkippingBlanks(const QString& section) const {
+    return readNumbered(section, true);
+}
+
+QList<IniDocument::NumberedValue> IniDocument::readNumbered(const QString& section, bool skipBlanks) const {
+    QList<NumberedValue> list;
     const Block* s = findSection(fold(trimSpaces(section)));
     if (!s)
         return list;
@@ -483,12 +499,23 @@ QStringList IniDocument::ReadList(const QString& section) const {
         const int i = keyLine(*s, QString::number(n));
         if (i < 0)
             break;
-        QString value = TextCodec::toQString(rawValue(s->lines[size_t(i)]), encoding_);
-        if (value.isEmpty())
+        const Line& line = s->lines[size_t(i)];
+        QString value = TextCodec::toQString(rawValue(line), encoding_);
+        if (value.isEmpty()) {
+            // Blanks read as an empty value; written as they are, they were
+            // not meant to end the list.
+            if (skipBlanks && line.raw.size() > line.valueStart &&
+                trimBlanks(QByteArrayView(line.raw).sliced(line.valueStart)).isEmpty())
+                continue;
             break;
-        list << value;
+        }
+        list.append({n, std::move(value)});
     }
     return list;
+}
+
+QList<IniDocument::NumberedValue> IniFile::ReadListSkippingBlanks(const QString& section) const {
+    return doc().ReadListSkippingBlanks(section);
 }
 
 void IniFile::WriteString(const QString& s, const QString& k, const QString& v) { docForWrite().WriteString(s, k, v); }

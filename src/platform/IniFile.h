@@ -13,11 +13,12 @@
 // half-written.
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -42,6 +43,14 @@ public:
     // A numbered list: the values of keys "0", "1", ... of a section, ending
     // at the first empty or missing value.
     QStringList ReadList(const QString& section) const;
+    struct NumberedValue {
+        int key; // the number the value is stored under
+        QString value;
+    };
+    // The same list, except that a value of blanks only (which reads as
+    // empty) is passed over instead of ending it; a missing key or a value
+    // with nothing after "=" still ends it.
+    QList<NumberedValue> ReadListSkippingBlanks(const QString& section) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
@@ -82,6 +91,7 @@ private:
     // The line of the first key `folded` in the block, or -1.
     static int keyLine(const Block& block, const QString& folded);
 
+    QList<NumberedValue> readNumbered(const QString& section, bool skipBlanks) const;
     void parse(const QByteArray& bytes);
     void classify(Line& line) const;
     void index(Block& block) const;
@@ -115,6 +125,8 @@ public:
     // A numbered list: the values of keys "0", "1", ... of a section, ending
     // at the first empty or missing value.
     QStringList ReadList(const QString& section) const;
+    // The same, passing over values of blanks only (see IniDocument).
+    QList<IniDocument::NumberedValue> ReadListSkippingBlanks(const QString& section) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
@@ -132,8 +144,7 @@ private:
     QString path_;
     mutable IniDocument doc_;
     mutable bool loaded_ = false;
-    mutable qint64 size_ = -1;
-    mutable QDateTime modified_;
+    mutable FileStamp stamp_;
     mutable bool unreadable_ = false;
     bool dirty_ = false;
 };

@@ -260,6 +260,33 @@ DecodedText decodeCp932(QByteArrayView bytes) {
     return d;
 }
 
+// Whether bytes that are not all valid UTF-8 are still UTF-8 with a few bad
+// bytes (a file pieced together, a character cut): at least a few valid
+// multi-byte sequences, and nine in ten of the non-ASCII sequences valid.
+// Code page 932 text seldom forms valid UTF-8 by chance (its lead bytes
+// are mostly followed by bytes that UTF-8 does not continue with).
+bool mostlyUtf8(QByteArrayView bytes) {
+    constexpr qsizetype kFewSequences = 4;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    qsizetype valid = 0, invalid = 0;
+    while (p < end) {
+        p = skipAscii(p, end);
+        if (p >= end)
+            break;
+        char32_t cp;
+        const int n = utf8SequenceLength(p, end, &cp);
+        if (n == 0) {
+            ++invalid;
+            ++p;
+        } else {
+            ++valid;
+            p += n;
+        }
+    }
+    return valid >= kFewSequences && valid * 10 >= (valid + invalid) * 9;
+}
+
 } // namespace
 
 namespace TextCodec {
@@ -303,7 +330,9 @@ TextEncoding detectDocument(QByteArrayView bytes) {
             name == u"ms932")
             return TextEncoding::Cp932;
     }
-    return detect(bytes);
+    if (detect(bytes) == TextEncoding::Utf8 || mostlyUtf8(bytes))
+        return TextEncoding::Utf8;
+    return TextEncoding::Cp932;
 }
 
 DecodedText decode(QByteArrayView bytes, TextEncoding encoding) {

@@ -56,7 +56,10 @@ bool isValidUtf8(QByteArrayView bytes);
 TextEncoding detect(QByteArrayView bytes);
 
 // The encoding rule of documents: a byte-order mark, then a charset named by a
-// <meta> tag or an XML declaration within the first 1 KB, then detect().
+// <meta> tag or an XML declaration within the first 1 KB, then detect(),
+// except that text of mostly valid UTF-8 (at least four valid multi-byte
+// sequences, and nine in ten of its non-ASCII sequences) is UTF-8 with a few
+// bad bytes, which decode() keeps as escapes.
 TextEncoding detectDocument(QByteArrayView bytes);
 
 DecodedText decode(QByteArrayView bytes, TextEncoding encoding);

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace larkspur;
@@ -38,8 +39,10 @@ private Q_SLOTS:
     void documentsComeBackByteForByte_data();
     void documentsComeBackByteForByte();
     void undecodableBytesAreReportedAndKept();
+    void mostlyUtf8StaysUtf8();
     void characterOutsideCp932SavesAsUtf8();
     void htmlPageKeepsCp932WithReferences();
+    void copyLeftByAHalfDoneSaveIsReported_data();
     void copyLeftByAHalfDoneSaveIsReported();
     void newLinesFollowTheDocument();
     void unrecordedEditKeepsDocumentModified();
@@ -184,13 +187,16 @@ void TestEditForm::saveFailureKeepsTheOldFile() {
     // A name below a file cannot be created, whatever the rights.
     const QString bad = f->Path("a.html/b.html");
     QVERIFY_THROWS_EXCEPTION(AppError, form->SaveFile(bad));
-    QCOMPARE(form->windowTitle(), bad);
+    // The document keeps the name it has.
+    QCOMPARE(form->windowTitle(), f->Path("a.html"));
+    QCOMPARE(f->frame->CurrentFile, f->Path("a.html"));
     QVERIFY(form->Modified());
     QCOMPARE(ReadFileBytes(f->Path("a.html")), QByteArray("old"));
     try {
         form->SaveFile(bad);
+        QFAIL("no error");
     } catch (const AppError& e) {
-        QCOMPARE(e.Message(), "ファイル " + bad + " を作成できません");
+        QCOMPARE(e.Message(), "ファイル " + bad + " を作成できません\nフォルダーがありません");
     }
     // The same document saves fine to a good name, and only then is clean.
     form->SaveFile(f->Path("a.html"));
@@ -251,6 +257,23 @@ void TestEditForm::undecodableBytesAreReportedAndKept() {
     QCOMPARE(ReadFileBytes(f->Path("junk.html")), bytes);
 }
 
+void TestEditForm::mostlyUtf8StaysUtf8() {
+    // A UTF-8 page with two stray bytes: read as UTF-8 (the bytes reported
+    // and kept), so typed text goes into the file as UTF-8.
+    const QByteArray bytes = "<p>日本語の文章です。これは少し長めの段落で、UTF-8で書かれています。</p>\x93\xfa<p>もう少し</p>\r\n";
+    TEditForm* form = open("mostly.html", bytes);
+    QCOMPARE(form->Encoding(), TextEncoding::Utf8);
+    QCOMPARE(f->ui.Texts(), QStringList({"ファイル " + f->Path("mostly.html") +
+                                         " には文字として読めないバイトが 2 個あります。\n"
+                                         "それらのバイトは保存するときにそのまま書き戻されます。"}));
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("mostly.html")), bytes);
+    form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
+    form->ReplaceSelection("追記");
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("mostly.html")), bytes + "追記");
+}
+
 void TestEditForm::characterOutsideCp932SavesAsUtf8() {
     TEditForm* form = open("s.txt", "\x93\xfa\x96\x7b");
     QCOMPARE(form->Encoding(), TextEncoding::Cp932);
@@ -277,12 +300,61 @@ void TestEditForm::htmlPageKeepsCp932WithReferences() {
     QCOMPARE(form->Encoding(), TextEncoding::Cp932);
 }
 
+void TestEditForm::copyLeftByAHalfDoneSaveIsReported_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("beside, by name (earlier versions)") << "beside" << true;
+    QTest::newRow("by inode, opened through another link") << "inode" << true;
+    QTest::newRow("by inode, older than the file: another file's") << "older" << false;
+}
+
 void TestEditForm::copyLeftByAHalfDoneSaveIsReported() {
-    QVERIFY(WriteFileBytes(f->Path(".k.html.larkspur-old"), "<p>old</p>"));
-    open("k.html", "<p>half</p>");
-    QCOMPARE(f->ui.messages.size(), 1);
-    QVERIFY(f->ui.messages[0].text.contains(f->Path("k.html")));
-    QVERIFY(f->ui.messages[0].text.contains(f->Path(".k.html.larkspur-old")));
+    QFETCH(QString, where);
+    QFETCH(bool, reported);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(f->Path("cache")));
+    QVERIFY(QDir(f->dir.path()).mkpath("real"));
+    QVERIFY(QDir(f->dir.path()).mkpath("other"));
+    const QString file = f->Path("real/k.html");
+    const QString link = f->Path("other/k.html");
+    QVERIFY(WriteFileBytes(file, "<p>half</p>"));
+    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) == 0);
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &st) == 0);
+    const QString key = QStringLiteral("%1-%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    QString old, unsaved;
+    if (where == "beside") {
+        old = f->Path("other/.k.html.larkspur-old");
+    } else {
+        old = f->Path("cache/larkspur/kept/" + key + ".larkspur-old");
+        unsaved = f->Path("cache/larkspur/kept/" + key + ".larkspur-new");
+        QVERIFY(QDir().mkpath(f->Path("cache/larkspur/kept")));
+        QVERIFY(WriteFileBytes(unsaved, "<p>new</p>"));
+    }
+    QVERIFY(WriteFileBytes(old, "<p>old</p>"));
+    if (where == "older") {
+        const struct timespec longAgo[2] = {{946684800, 0}, {946684800, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), longAgo, 0) == 0);
+    }
+    TEditForm* form = f->frame->NewEditForm();
+    form->LoadFile(link);
+    if (!reported) {
+        QCOMPARE(f->ui.Texts(), QStringList());
+        return;
+    }
+    QString expected = "ファイル " + link + " は前回の保存が途中で終わった可能性があります。\n保存する前の内容が " + old +
+                       " に残っています。";
+    if (!unsaved.isEmpty())
+        expected += "\n保存しようとした内容は " + unsaved + " に残っています。";
+    QCOMPARE(f->ui.Texts(), QStringList({expected}));
+    // A good save makes the copies stale: they go, and the next open says
+    // nothing.
+    form->Editor->setText("<p>mended</p>");
+    form->SaveFile(link);
+    QVERIFY(!QFile::exists(old));
+    QVERIFY(unsaved.isEmpty() || !QFile::exists(unsaved));
+    QCOMPARE(ReadFileBytes(file), QByteArray("<p>mended</p>"));
+    form->LoadFile(file);
+    QCOMPARE(f->ui.Texts().size(), 1);
 }
 
 void TestEditForm::newLinesFollowTheDocument() {

@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPrinter>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace larkspur;
@@ -28,6 +31,30 @@ private:
         f->frame->Action(action)->trigger();
     }
     TEditForm* openFile(const QString& name, const QByteArray& bytes);
+    // Another window is activated, then `form` again.
+    void activateAgain(TEditForm* form) {
+        TEditForm* other = f->frame->NewEditForm();
+        f->frame->MdiArea->setActiveSubWindow(other);
+        other->CloseWithoutQuery();
+        f->frame->MdiArea->setActiveSubWindow(nullptr);
+        f->frame->MdiArea->setActiveSubWindow(form);
+        QVERIFY(EditForm == form);
+    }
+    // Another program replaces the file by a new one of the same size and
+    // gives it the old modification time.
+    static bool replaceKeepingTheTime(const QString& path, const QByteArray& bytes) {
+        struct stat before {};
+        const QString temp = path + ".tmp";
+        return ::stat(QFile::encodeName(path).constData(), &before) == 0 && WriteFileBytes(temp, bytes) &&
+               [&] {
+                   const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                   return ::utimensat(AT_FDCWD, QFile::encodeName(temp).constData(), times, 0) == 0;
+               }() &&
+               ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    }
+    long caretLine(TEditForm* form) {
+        return form->Editor->SendScintilla(B::SCI_LINEFROMPOSITION, form->Editor->SendScintilla(B::SCI_GETCURRENTPOS));
+    }
 
 private Q_SLOTS:
     void init();
@@ -46,8 +73,15 @@ private Q_SLOTS:
     void saveAsAppliesTheExtensionRule();
     void saveAsAsksBeforeReplacingAFile();
     void saveAsStartsAtTheDocument();
+    void failedSaveAsKeepsTheName_data();
+    void failedSaveAsKeepsTheName();
     void saveWithANameAsksNothing();
     void saveKeepsLinks();
+    void changedOnDiskAtActivation_data();
+    void changedOnDiskAtActivation();
+    void deletedOnDiskIsSaid();
+    void saveAsksBeforeOverwritingAChange_data();
+    void saveAsksBeforeOverwritingAChange();
     void saveAndCloseCancelledStaysOpen();
     void closeAsksTheDocument();
     void printToPdf();
@@ -234,6 +268,35 @@ void TestFileCommands::saveAsStartsAtTheDocument() {
     QCOMPARE(f->ui.fileRequests.last().fileName, QString("noname"));
 }
 
+void TestFileCommands::failedSaveAsKeepsTheName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing/b.css"
+                                    << "フォルダーがありません";
+    QTest::newRow("a folder that takes no files") << "/proc/b.css"
+                                                  << "このフォルダーにはファイルを作成できません";
+}
+
+void TestFileCommands::failedSaveAsKeepsTheName() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString bad = name.startsWith('/') ? name : f->Path(name);
+    TEditForm* form = openFile("a.html", "old");
+    QTest::keyClicks(form->Editor, "new ");
+    f->ui.AnswerFile(bad, 2);
+    run("FileSaveAs1");
+    QCOMPARE(f->ui.Texts(), QStringList({"ファイル " + bad + " を作成できません\n" + reason}));
+    // The document is still a.html, highlighted as HTML, and Save writes there.
+    QCOMPARE(form->windowTitle(), f->Path("a.html"));
+    QCOMPARE(f->frame->CurrentFile, f->Path("a.html"));
+    QCOMPARE(form->HighlightedAs(), Language::Html);
+    QVERIFY(form->Modified());
+    run("FileSave1");
+    QCOMPARE(ReadFileBytes(f->Path("a.html")), QByteArray("new old"));
+    QVERIFY(!QFile::exists(bad));
+    QVERIFY(!form->Modified());
+}
+
 void TestFileCommands::saveKeepsLinks() {
     // A page reached through a symbolic link, with a second hard link: saving
     // writes the file both names share and leaves the link a link.
@@ -251,6 +314,119 @@ void TestFileCommands::saveKeepsLinks() {
     QVERIFY(QFileInfo(f->Path("link.html")).isSymLink());
     QCOMPARE(ReadFileBytes(f->Path("real/page.html")), QByteArray("new"));
     QCOMPARE(ReadFileBytes(f->Path("hard.html")), QByteArray("new"));
+}
+
+void TestFileCommands::changedOnDiskAtActivation_data() {
+    QTest::addColumn<bool>("sameSize"); // replaced with the same size and the old time
+    QTest::addColumn<bool>("editedHere");
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("rewritten, read again") << false << false << true;
+    QTest::newRow("replaced, same size and time, read again") << true << false << true;
+    QTest::newRow("edited here, read again") << false << true << true;
+    QTest::newRow("edited here, kept") << false << true << false;
+}
+
+void TestFileCommands::changedOnDiskAtActivation() {
+    QFETCH(bool, sameSize);
+    QFETCH(bool, editedHere);
+    QFETCH(bool, reload);
+    const QString path = f->Path("a.html");
+    TEditForm* form = openFile("a.html", "one\r\ntwo\r\nthree\r\n");
+    form->Editor->SendScintilla(B::SCI_GOTOLINE, 2);
+    if (editedHere)
+        QTest::keyClicks(form->Editor, "x");
+    const QByteArray theirs = sameSize ? "ONE\r\nTWO\r\nTHREE\r\n" : "one\r\ntwo\r\nthree and more\r\nfour\r\n";
+    QVERIFY(sameSize ? replaceKeepingTheTime(path, theirs) : WriteFileBytes(path, theirs));
+    f->ui.AnswerButton(reload ? MsgResult::Yes : MsgResult::No);
+    activateAgain(form);
+    QCOMPARE(f->ui.Texts(),
+             QStringList({path + " は他のプログラムによって変更されました。\n" +
+                          (editedHere ? "読み込み直すと、このウィンドウでの変更は失われます。読み込み直しますか？"
+                                      : "読み込み直しますか？")}));
+    QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
+    QCOMPARE(f->ui.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(f->ui.messages[0].buttons, MsgButtons::YesNo);
+    if (reload) {
+        QCOMPARE(form->Text(), QString::fromUtf8(theirs));
+        QVERIFY(!form->Modified());
+        QCOMPARE(caretLine(form), 2L);
+        activateAgain(form);
+        QCOMPARE(f->ui.messages.size(), 1); // nothing more to tell
+        return;
+    }
+    QCOMPARE(form->Text(), QString("one\r\ntwo\r\nxthree\r\n"));
+    QVERIFY(form->Modified());
+    // Once per change: the same state of the disk is not asked about again.
+    activateAgain(form);
+    QCOMPARE(f->ui.messages.size(), 1);
+    // A further change is.
+    QVERIFY(WriteFileBytes(path, "their second version"));
+    f->ui.AnswerButton(MsgResult::No);
+    activateAgain(form);
+    QCOMPARE(f->ui.messages.size(), 2);
+    // Saving still asks before the other program's text is overwritten.
+    f->ui.AnswerButton(MsgResult::Yes);
+    run("FileSave1");
+    QCOMPARE(f->ui.messages.size(), 3);
+    QCOMPARE(ReadFileBytes(path), QByteArray("one\r\ntwo\r\nxthree\r\n"));
+    activateAgain(form);
+    QCOMPARE(f->ui.messages.size(), 3);
+}
+
+void TestFileCommands::deletedOnDiskIsSaid() {
+    const QString path = f->Path("gone.html");
+    TEditForm* form = openFile("gone.html", "text");
+    QVERIFY(QFile::remove(path));
+    activateAgain(form);
+    QCOMPARE(f->ui.Texts(), QStringList({path + " はディスク上から削除されました。\n"
+                                                "保存すると、このウィンドウの内容でファイルが作り直されます。"}));
+    QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
+    QCOMPARE(f->ui.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(f->ui.messages[0].buttons, MsgButtons::Ok);
+    activateAgain(form);
+    QCOMPARE(f->ui.messages.size(), 1);
+    // Saving makes the file again without a question.
+    run("FileSave1");
+    QCOMPARE(ReadFileBytes(path), QByteArray("text"));
+    QCOMPARE(f->ui.messages.size(), 1);
+}
+
+void TestFileCommands::saveAsksBeforeOverwritingAChange_data() {
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("overwrite") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestFileCommands::saveAsksBeforeOverwritingAChange() {
+    QFETCH(bool, overwrite);
+    const QString path = f->Path("a.html");
+    TEditForm* form = openFile("a.html", "mine");
+    QTest::keyClicks(form->Editor, "x");
+    QVERIFY(WriteFileBytes(path, "theirs!"));
+    f->ui.AnswerButton(overwrite ? MsgResult::Yes : MsgResult::No);
+    run("FileSave1");
+    QCOMPARE(f->ui.Texts(), QStringList({path + " は他のプログラムによって変更されました。\n上書きして保存しますか？"}));
+    QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
+    QCOMPARE(f->ui.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(f->ui.messages[0].buttons, MsgButtons::YesNo);
+    if (overwrite) {
+        QCOMPARE(ReadFileBytes(path), QByteArray("xmine"));
+        QVERIFY(!form->Modified());
+        // Its own save is no change by another program.
+        QTest::keyClicks(form->Editor, "y");
+        run("FileSave1");
+        activateAgain(form);
+        QCOMPARE(f->ui.messages.size(), 1);
+        return;
+    }
+    QCOMPARE(ReadFileBytes(path), QByteArray("theirs!"));
+    QVERIFY(form->Modified());
+    // Each save asks again until the user overwrites or reads the file again.
+    f->ui.AnswerButton(MsgResult::No);
+    run("FileSaveClose1");
+    QCOMPARE(f->ui.messages.size(), 2);
+    QVERIFY(EditForm == form); // not closed
+    QCOMPARE(ReadFileBytes(path), QByteArray("theirs!"));
 }
 
 void TestFileCommands::saveWithANameAsksNothing() {

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace larkspur;
 
 class TestIniFile : public QObject {
@@ -35,6 +39,8 @@ private Q_SLOTS:
     void fileInMissingFolderFails();
     void eraseOnMissingFileLeavesEmptyFile();
     void readsSeeChangesOnDisk();
+    void sameSizeRewriteIsSeen_data();
+    void sameSizeRewriteIsSeen();
     void hostileFiles();
 };
 
@@ -592,6 +598,42 @@ void TestIniFile::readsSeeChangesOnDisk() {
     QCOMPARE(ini.ReadInteger("S", "K", 0), 22);
     QVERIFY(QFile::remove(path));
     QCOMPARE(ini.ReadInteger("S", "K", 0), 0);
+}
+
+void TestIniFile::sameSizeRewriteIsSeen_data() {
+    QTest::addColumn<bool>("byRename");
+    // Another program rewrites the file with the same size within the same
+    // millisecond: only the nanoseconds tell.
+    QTest::newRow("in place, same millisecond") << false;
+    // ... or replaces it and puts the old modification time back: only the
+    // inode tells.
+    QTest::newRow("replaced, old time put back") << true;
+}
+
+void TestIniFile::sameSizeRewriteIsSeen() {
+    QFETCH(bool, byRename);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("live.ini");
+    QVERIFY(WriteFileBytes(path, "[S]\r\nK=1\r\n"));
+    struct stat before {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &before) == 0);
+    IniFile ini(path);
+    QCOMPARE(ini.ReadInteger("S", "K", 0), 1);
+
+    const QString written = byRename ? dir.filePath("other.ini") : path;
+    QVERIFY(WriteFileBytes(written, "[S]\r\nK=2\r\n"));
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    if (!byRename) // another nanosecond of the same millisecond
+        times[1].tv_nsec = times[1].tv_nsec / 1000000 * 1000000 + (times[1].tv_nsec % 1000000 + 1) % 1000000;
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(written).constData(), times, 0) == 0);
+    if (byRename)
+        QVERIFY(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) == 0);
+
+    QCOMPARE(ini.ReadInteger("S", "K", 0), 2);
+    // A write of another key keeps the other program's value.
+    ini.WriteString("S", "N", "3");
+    QVERIFY(ini.UpdateFile().isEmpty());
+    QCOMPARE(ReadFileBytes(path), QByteArray("[S]\r\nK=2\r\nN=3\r\n"));
 }
 
 void TestIniFile::hostileFiles() {

@@ -47,6 +47,21 @@ void TestTextCodec::detection_data() {
         << QByteArray(1100, ' ') + "<meta charset=shift_jis>" << true << utf8;
     QTest::newRow("unknown charset falls back to the bytes") << QByteArray("<meta charset=euc-jp>") << true << utf8;
     QTest::newRow("data files ignore declarations") << QByteArray("<meta charset=shift_jis>") << false << utf8;
+    // A document of UTF-8 with a few bad bytes stays UTF-8 (the bad bytes
+    // become escapes); a data file goes by the plain rule.
+    const QByteArray mostly = "<p>日本語の文章です。これは少し長めの段落で、UTF-8で書かれています。</p>\x93\xfa<p>もう少し</p>\x80";
+    QTest::newRow("mostly UTF-8 document") << mostly << true << utf8;
+    QTest::newRow("mostly UTF-8 data file") << mostly << false << sjis;
+    QTest::newRow("mostly UTF-8 but declared Shift_JIS") << "<meta charset=shift_jis>" + mostly << true << sjis;
+    QTest::newRow("too few sequences to tell") << QByteArray("日本\x93\xfa") << true << sjis;
+    QTest::newRow("one bad byte in ten is too many")
+        << QByteArray("日本語の文章\x93\xfa\x96\x7b") << true << sjis;
+    // Half-width katakana in code page 932 happen to form some UTF-8
+    // sequences ("ﾃｽﾄ" starts with C3 BD), far from nine in ten.
+    QTest::newRow("CP932 half-width katakana") << QByteArray("\xc3\xbd\xc4\xb6\xde\xb0\xbb\xde\xb2\xc4") << true
+                                               << sjis;
+    QTest::newRow("CP932 document") << QByteArray("<p>\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x95\xb6\x8f\xcd</p>") << true
+                                    << sjis;
 }
 
 void TestTextCodec::detection() {

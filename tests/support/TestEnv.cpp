@@ -2,8 +2,11 @@
 
 #include "platform/Application.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
+
+#include <sys/mount.h>
 
 namespace larkspur {
 
@@ -15,6 +18,18 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TmpfsMount::TmpfsMount(const QString& folder, qint64 bytes, bool readOnly) : folder_(QFile::encodeName(folder)) {
+    if (!QDir().mkpath(folder))
+        return;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+    mounted_ = mount("tmpfs", folder_.constData(), "tmpfs", readOnly ? MS_RDONLY : 0, options.constData()) == 0;
+}
+
+TmpfsMount::~TmpfsMount() {
+    if (mounted_)
+        umount2(folder_.constData(), MNT_DETACH);
 }
 
 int FreeLoopbackPort() {

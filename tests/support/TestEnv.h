@@ -18,6 +18,22 @@ QByteArray ReadFileBytes(const QString& path);
 // A loopback port that nothing listens on at the moment.
 int FreeLoopbackPort();
 
+// A small file system of its own (tmpfs) mounted on `folder`, which is
+// created, for the cases of a full disk or a read-only file system. Mounting
+// needs root; Mounted() says whether it worked. Unmounted when destroyed.
+class TmpfsMount {
+public:
+    TmpfsMount(const QString& folder, qint64 bytes, bool readOnly = false);
+    ~TmpfsMount();
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+    bool Mounted() const { return mounted_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
 // Records what would be opened or started.
 class RecordingShell : public Shell {
 public:

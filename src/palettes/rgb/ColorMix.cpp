@@ -36,10 +36,11 @@ TagPair FontColorPair(const QString& colorText, bool useSmall) {
 
 QList<NamedColor> ReadColorList(const IniFile& file) {
     QList<NamedColor> list;
-    const QStringList names = file.ReadList(QStringLiteral("ColorName"));
+    const QList<IniDocument::NumberedValue> names = file.ReadListSkippingBlanks(QStringLiteral("ColorName"));
     list.reserve(names.size());
-    for (int i = 0; i < names.size(); ++i)
-        list.append({names[i], quint32(file.ReadInteger(QStringLiteral("RGBNumber"), QString::number(i), 0))});
+    for (const IniDocument::NumberedValue& name : names)
+        list.append(
+            {name.value, quint32(file.ReadInteger(QStringLiteral("RGBNumber"), QString::number(name.key), 0))});
     return list;
 }
 

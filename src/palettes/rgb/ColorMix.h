@@ -1,6 +1,6 @@
 // The arithmetic of the RGB palette and its colour name file.
 //
-//   [ColorName]  0=Orange 1=...     names, ending at the first gap
+//   [ColorName]  0=Orange 1=...     names, ending at the first missing or empty one
 //   [RGBNumber]  0=33023  1=...     colour values (blue*65536 + green*256 + red)
 #pragma once
 
@@ -41,6 +41,9 @@ struct NamedColor {
     bool operator==(const NamedColor&) const = default;
 };
 
+// The list of the file: names with the colour stored under the same
+// number. A name of blanks only is passed over; a missing or empty one ends
+// the list.
 QList<NamedColor> ReadColorList(const IniFile& file);
 // Erases both sections and writes the list again, renumbered from 0; other
 // sections and keys stay. Throws AppError ("%s に書き込めません") when the

@@ -119,7 +119,8 @@ TForm16::~TForm16() = default;
 void TForm16::FormCreate() {
     ComboBoxMode->setCurrentIndex(0);
     ColorFile = std::make_unique<IniFile>(Host().Settings().RGBPath);
-    SetColorItems(*ComboBoxColor->model(), ReadColorList(*ColorFile));
+    savedList_ = ReadColorList(*ColorFile);
+    SetColorItems(*ComboBoxColor->model(), savedList_);
     if (ComboBoxColor->count() > 0) {
         // Entry 0 is current; the sliders stay at 0.
         ComboBoxColor->setCurrentIndex(0);
@@ -190,6 +191,12 @@ void TForm16::ButtonRegisterClick() {
         ui.InputBox(this, QStringLiteral("RGBパレット"), QStringLiteral("色の名前を入力してください。"), QString());
     if (!name || name->isEmpty())
         return;
+    // A name of blanks would read back as no name and end the list there.
+    if (name->trimmed().isEmpty()) {
+        ui.MessageBox(this, QStringLiteral("空白だけの名前は登録できません。色の名前を入力してください。"),
+                      QStringLiteral("RGBパレット"), MsgIcon::Exclamation, MsgButtons::Ok);
+        return;
+    }
     const quint32 value = PanelColorValue();
     for (int i = 0; i < ComboBoxColor->count(); ++i) {
         if (ComboBoxColor->itemText(i) != *name)
@@ -226,8 +233,13 @@ void TForm16::SetColorList(const QList<NamedColor>& list) {
 }
 
 void TForm16::SaveData() {
-    if (ColorFile)
-        WriteColorList(*ColorFile, ColorList());
+    // An unchanged list leaves the file as it is, with what the palette
+    // does not read (entries after a gap, comments, the order of sections).
+    const QList<NamedColor> list = ColorList();
+    if (!ColorFile || list == savedList_)
+        return;
+    WriteColorList(*ColorFile, list);
+    savedList_ = list;
 }
 
 void TForm16::FormClose() {

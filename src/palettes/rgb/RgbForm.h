@@ -72,8 +72,9 @@ public:
     void ButtonRandomClick();
     void ButtonListClick();
 
-    // Writes the list to the colour name file; throws AppError when it
-    // cannot (the palette then stays open with its list).
+    // Writes the list to the colour name file when it differs from what the
+    // file holds; throws AppError when it cannot (the palette then stays
+    // open with its list).
     void SaveData() override;
 
 protected:
@@ -87,6 +88,7 @@ private:
     Sliders sliders_{0, 0, 0};
     Components color_;
     quint32 listColor_ = 0;
+    QList<NamedColor> savedList_; // the list as the file holds it
 };
 
 extern QPointer<TForm16> Form16;

@@ -75,6 +75,10 @@ private Q_SLOTS:
     void listEditorCancelChangesNothing();
     void fileIsRewrittenAtClose();
     void hugeAndOddFiles();
+    void blankNamesAreRefused_data();
+    void blankNamesAreRefused();
+    void blankNamesInTheFileAreSkipped();
+    void unchangedListLeavesTheFileAlone();
     void failedWriteKeepsThePaletteOpen();
     void listIsWrittenWhenTheProgramEnds();
     void failedWriteAtTheEndKeepsTheProgramRunning();
@@ -416,6 +420,56 @@ void TestRgbPalette::hugeAndOddFiles() {
     QCOMPARE(p->Edit4->text(), QString("#FDFFFF"));
 }
 
+void TestRgbPalette::blankNamesAreRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces") << "  ";
+    QTest::newRow("a tab") << "\t";
+    QTest::newRow("an ideographic space") << "\u3000";
+}
+
+void TestRgbPalette::blankNamesAreRefused() {
+    QFETCH(QString, name);
+    TForm16* p = open();
+    f->ui.answers.push_back(name);
+    p->ButtonRegister->click();
+    QCOMPARE(f->ui.Texts(), QStringList({"空白だけの名前は登録できません。色の名前を入力してください。"}));
+    QCOMPARE(f->ui.messages[0].title, QString("RGBパレット"));
+    QCOMPARE(f->ui.messages[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(f->ui.messages[0].buttons, MsgButtons::Ok);
+    QCOMPARE(names(p), QStringList({"Orange", "Navy", "Hex", "Junk"}));
+}
+
+void TestRgbPalette::blankNamesInTheFileAreSkipped() {
+    // A name of blanks (stored by an earlier version) no longer ends the
+    // list; each name keeps the colour of its own number. A name with
+    // nothing after "=" still ends it.
+    TForm16* p = open("[ColorName]\r\n0=A\r\n1=  \r\n2=C\r\n3=\t\r\n4=E\r\n5=\r\n6=G\r\n"
+                      "[RGBNumber]\r\n0=1\r\n1=2\r\n2=3\r\n3=4\r\n4=5\r\n5=6\r\n6=7\r\n");
+    QCOMPARE(p->ColorList(), QList<NamedColor>({{"A", 1}, {"C", 3}, {"E", 5}}));
+    // Written back, the list has no gaps.
+    f->ui.answers.push_back(QString("F"));
+    p->ButtonRegister->click();
+    QVERIFY(p->close());
+    QCOMPARE(ReadFileBytes(f->Path("colors.ini")),
+             QByteArray("[ColorName]\r\n0=A\r\n1=C\r\n2=E\r\n3=F\r\n[RGBNumber]\r\n0=1\r\n1=3\r\n2=5\r\n3=0\r\n"));
+}
+
+void TestRgbPalette::unchangedListLeavesTheFileAlone() {
+    // Entries after a gap, a comment and the order of the sections stay as
+    // they are while the list is not changed: at the palette's close, at
+    // the program's end, and after the list editor's OK on the same list.
+    const QByteArray text = "[RGBNumber]\r\n0=1\r\n2=3\r\n; mine\r\n[ColorName]\r\n0=A\r\n2=C\r\n";
+    TForm16* p = open(text);
+    QCOMPARE(names(p), QStringList({"A"}));
+    QVERIFY(p->close());
+    QCOMPARE(ReadFileBytes(f->Path("colors.ini")), text);
+    p = open(QByteArray());
+    p->SetColorList(p->ColorList());
+    doc->CloseWithoutQuery();
+    QVERIFY(f->Close());
+    QCOMPARE(ReadFileBytes(f->Path("colors.ini")), text);
+}
+
 void TestRgbPalette::failedWriteKeepsThePaletteOpen() {
     // The colour file's folder vanishes while the palette is open.
     QVERIFY(QDir(f->dir.path()).mkdir("gone"));
@@ -425,17 +479,18 @@ void TestRgbPalette::failedWriteKeepsThePaletteOpen() {
     f->frame->Action("ParetteRGB")->trigger();
     TForm16* p = Form16;
     QVERIFY(p);
+    p->SetColorList({{"A", 1}, {"B", 2}});
     QVERIFY(QDir(f->Path("gone")).removeRecursively());
     QVERIFY(!p->close());
     QCOMPARE(Form16.data(), p);
     QCOMPARE(f->ui.Texts(), QStringList({f->Path("gone/colors.ini") + " に書き込めません"}));
     QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
     QCOMPARE(f->ui.messages[0].icon, MsgIcon::Stop);
-    QCOMPARE(names(p), QStringList({"A"}));
+    QCOMPARE(names(p), QStringList({"A", "B"}));
     // Once the folder is back, the close writes the list.
     QVERIFY(QDir(f->dir.path()).mkdir("gone"));
     QVERIFY(p->close());
-    QVERIFY(ReadFileBytes(f->Path("gone/colors.ini")).contains("0=A"));
+    QVERIFY(ReadFileBytes(f->Path("gone/colors.ini")).contains("1=B"));
 }
 
 void TestRgbPalette::listIsWrittenWhenTheProgramEnds() {
@@ -455,6 +510,7 @@ void TestRgbPalette::failedWriteAtTheEndKeepsTheProgramRunning() {
     f->frame->UpdateActions();
     f->frame->Action("ParetteRGB")->trigger();
     QVERIFY(Form16);
+    Form16->SetColorList({{"B", 2}});
     QVERIFY(QDir(f->Path("gone")).removeRecursively());
     doc->CloseWithoutQuery();
     QVERIFY(!f->Close());
