@@ -121,6 +121,7 @@ public:
     bool WindowsShowAll1Update() const;
     void TileHorizontal();
     void TileVertical();
+    void CascadeDocuments();
     void ArrangeIcons();
     void MinimizeAll();
 
@@ -142,6 +143,7 @@ public:
     const FrameSettings& Settings() const override { return *this; }
     QString DocumentFileName() const override { return CurrentFile; }
     void SetStatusText(int panel, const QString& text) override;
+    void ShowStatusMessage(const QString& text) override;
     void SetCurrentFile(const QString& file) override;
     bool SaveAs(TEditForm& form) override;
     QMenu* DocumentContextMenu() override { return EditPopupMenu; }
@@ -165,6 +167,8 @@ private:
     void placeToolBars(const WindowLayout& layout);
     WindowLayout currentLayout() const;
     void loadDocument(TEditForm* form, const QString& path);
+    void documentActivated(TEditForm* form);
+    void documentStateChanged(Qt::WindowStates old, Qt::WindowStates now);
 
     Ui& ui_;
     Shell& shell_;
