@@ -11,7 +11,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libqscintilla2-qt6-dev
-  libjpeg62-turbo-dev libavif-dev
+  libjpeg62-turbo-dev libavif-dev libfontconfig-dev
   qt6-websockets-dev
   chromium firefox-esr
   fonts-noto-cjk

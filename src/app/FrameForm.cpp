@@ -59,10 +59,13 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Palettes open normal and never take the documents' maximized state;
+    // documents follow it themselves (documentActivated).
+    MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(MdiArea);
-    connect(MdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (auto* form = dynamic_cast<TEditForm*>(window))
-            form->FormActivate();
+            documentActivated(form);
     });
     RegisterPalettes();
     createActions();
@@ -238,7 +241,7 @@ void TFrameForm::createActions() {
     window("WindowTileVertical1", QStringLiteral("垂直に並べて表示(&V)"), QStringLiteral("垂直に並べて表示"),
            [this] { TileVertical(); });
     window("WindowCascade1", QStringLiteral("重ねて表示(&C)"), QStringLiteral("並べて表示"),
-           [this] { MdiArea->cascadeSubWindows(); });
+           [this] { CascadeDocuments(); });
     window("WindowArrangeAll1", QStringLiteral("アイコンの整列(&A)"), QStringLiteral("アイコンの整列"),
            [this] { ArrangeIcons(); });
     window("WindowMinimizeAll1", QStringLiteral("全て最小化(&M)"), QStringLiteral("全てを最小化"),
@@ -438,6 +441,8 @@ void TFrameForm::SetStatusText(int panel, const QString& text) {
     if (panel >= 0 && panel < 3)
         StatusPanels[panel]->setText(text);
 }
+
+void TFrameForm::ShowStatusMessage(const QString& text) { StatusBar->showMessage(text, 10000); }
 
 void TFrameForm::SetCurrentFile(const QString& file) { CurrentFile = file; }
 

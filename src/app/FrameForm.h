@@ -124,6 +124,7 @@ public:
     bool WindowsShowAll1Update() const;
     void TileHorizontal();
     void TileVertical();
+    void CascadeDocuments();
     void ArrangeIcons();
     void MinimizeAll();
 
@@ -145,6 +146,7 @@ public:
     const FrameSettings& Settings() const override { return *this; }
     QString DocumentFileName() const override { return CurrentFile; }
     void SetStatusText(int panel, const QString& text) override;
+    void ShowStatusMessage(const QString& text) override;
     void SetCurrentFile(const QString& file) override;
     bool SaveAs(TEditForm& form) override;
     QMenu* DocumentContextMenu() override { return EditPopupMenu; }
@@ -170,6 +172,8 @@ private:
     void loadDocument(TEditForm* form, const QString& path);
     // Runs a write of the shut-down; false when the user chose to stay.
     bool writeOrLetGo(const std::function<void()>& write);
+    void documentActivated(TEditForm* form);
+    void documentStateChanged(Qt::WindowStates old, Qt::WindowStates now);
 
     Ui& ui_;
     Shell& shell_;

@@ -4,12 +4,14 @@
 
 #include "browser/BrowserLink.h"
 
+#include "app/WindowPlaces.h"
 #include "documents/DocumentCommands.h"
 #include "documents/EditForm.h"
 #include "palettes/PaletteForm.h"
 #include "platform/AppError.h"
 #include "platform/AppPlaces.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
@@ -27,7 +29,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 #include <cstdio>
@@ -39,11 +43,11 @@ namespace larkspur {
 
 void TFrameForm::LoadSettings() {
     // A first start begins from the shipped default settings.
-    const bool first =
-        !FileProbe::Real().exists(settingsPath_) && !defaultsPath_.isEmpty() && QFileInfo(defaultsPath_).isFile();
+    const bool firstStart = !FileProbe::Real().exists(settingsPath_);
+    const bool first = firstStart && !defaultsPath_.isEmpty() && QFileInfo(defaultsPath_).isFile();
     // A settings file that is there but cannot be read (a folder, no read
     // permission) is said once the window shows; the defaults stand in.
-    if (!first && FileProbe::Real().exists(settingsPath_)) {
+    if (!firstStart) {
         QFile probe(settingsPath_);
         if (!QFileInfo(settingsPath_).isFile() || !probe.open(QIODevice::ReadOnly))
             startNotes_ << QStringLiteral("設定ファイル %1 を読み込めません。既定の設定で起動します。").arg(settingsPath_);
@@ -53,6 +57,20 @@ void TFrameForm::LoadSettings() {
     ReadSettings(ini, layout, *this);
     if (first)
         AdoptDefaultSettings(*this, QFileInfo(defaultsPath_).absolutePath(), QFileInfo(settingsPath_).absolutePath());
+    // The editor font of a first start is one that is installed.
+    if (firstStart && !FontInstalled(FontName)) {
+        const QString mono = JapaneseMonospaceFamily();
+        if (!mono.isEmpty())
+            FontName = mono;
+    }
+    if (first && ini.ReadSection(QStringLiteral("Window")).isEmpty()) {
+        // Shipped settings without a geometry: most of the screen.
+        const QRect place = FirstStartGeometry(screen()->availableGeometry());
+        layout.Left = place.left();
+        layout.Top = place.top();
+        layout.Width = place.width();
+        layout.Height = place.height();
+    }
     if (layout.geometryRead) {
         move(layout.Left, layout.Top);
         resize(layout.Width, layout.Height);
@@ -68,8 +86,10 @@ void TFrameForm::LoadSettings() {
     }
     SStatusBar->setChecked(layout.StatusBar);
     StatusBar->setHidden(!layout.StatusBar);
-    OpenDialogFolder = InitialFolder;
-    SaveDialogFolder = InitialFolder;
+    // Without a folder of the user's the dialogs start at home, not in the
+    // folder the program was started from.
+    OpenDialogFolder = InitialFolder.isEmpty() ? QDir::homePath() : InitialFolder;
+    SaveDialogFolder = OpenDialogFolder;
     OpenDialogURLFolder = URLPath;
     loadedLayout_ = layout;
 }
@@ -156,12 +176,36 @@ void TFrameForm::loadDocument(TEditForm* form, const QString& path) {
 TEditForm* TFrameForm::NewEditForm() {
     auto* form = new TEditForm(*this);
     MdiArea->addSubWindow(form);
-    form->show();
+    connect(form, &QMdiSubWindow::windowStateChanged, this, &TFrameForm::documentStateChanged);
+    // A new window never stands off the visible area.
+    form->move(KeepInside(form->geometry(), MdiArea->viewport()->size()));
+    if (DocumentsMaximized)
+        form->showMaximized();
+    else
+        form->show();
     EditForm = form;
     return form;
 }
 
 QList<QMdiSubWindow*> TFrameForm::Children() const { return MdiArea->subWindowList(); }
+
+void TFrameForm::documentActivated(TEditForm* form) {
+    // As in every MDI frame: while documents are maximized, the one the user
+    // turns to is maximized too.
+    if (DocumentsMaximized && !(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        form->showMaximized();
+    form->FormActivate();
+}
+
+void TFrameForm::documentStateChanged(Qt::WindowStates old, Qt::WindowStates now) {
+    // The state the user leaves a document in is the one the next ones take.
+    // Only changes count: a maximized window that loses the focus stays so.
+    const bool wasMaximized = old & Qt::WindowMaximized, isMaximized = now & Qt::WindowMaximized;
+    if (!wasMaximized && isMaximized)
+        DocumentsMaximized = true;
+    else if (wasMaximized && !isMaximized && !(now & Qt::WindowMinimized))
+        DocumentsMaximized = false;
+}
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
     // Every document is asked first; one refusal stops the shut-down and
@@ -305,10 +349,11 @@ void TFrameForm::WindowsShowAll1Execute() {
 bool TFrameForm::WindowsShowAll1Update() const { return !Children().isEmpty(); }
 
 namespace {
+// The document windows the arrangements act on; palettes keep their places.
 QList<QMdiSubWindow*> tileable(const QList<QMdiSubWindow*>& children) {
     QList<QMdiSubWindow*> list;
     for (QMdiSubWindow* c : children)
-        if (!c->isMinimized() && !c->isHidden())
+        if (dynamic_cast<TEditForm*>(c) && !c->isMinimized() && !c->isHidden())
             list << c;
     return list;
 }
@@ -338,6 +383,26 @@ void TFrameForm::TileVertical() {
         list[i]->showNormal();
         list[i]->setGeometry(i * w, 0, w, area.height());
     }
+}
+
+void TFrameForm::CascadeDocuments() {
+    QList<QMdiSubWindow*> list = tileable(MdiArea->subWindowList(QMdiArea::StackingOrder));
+    if (list.isEmpty())
+        return;
+    DocumentsMaximized = false;
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, list.first());
+    const QList<QRect> places = CascadePlaces(int(list.size()), MdiArea->viewport()->size(), step);
+    for (int i = 0; i < list.size(); ++i) {
+        list[i]->showNormal();
+        list[i]->setGeometry(places[i]);
+        list[i]->raise();
+    }
+    // Palettes stay above the documents.
+    for (QMdiSubWindow* c : Children())
+        if (!dynamic_cast<TEditForm*>(c))
+            c->raise();
+    if (QMdiSubWindow* active = MdiArea->activeSubWindow(); active && dynamic_cast<TEditForm*>(active))
+        MdiArea->setActiveSubWindow(active);
 }
 
 void TFrameForm::ArrangeIcons() {

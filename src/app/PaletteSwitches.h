@@ -41,20 +41,25 @@ struct PaletteSwitchInfo {
 };
 const PaletteSwitchInfo& PaletteSwitch(PaletteId id);
 
+// Adds a new palette to the main window's MDI area and shows it where it was
+// left the last time (kept in the settings by its object name) or, the first
+// time, along the right edge of the area, below the palettes already there.
+// Palettes stay above the documents, which keep their maximized state.
+void AddPalette(TFrameForm& frame, QMdiSubWindow* palette);
+
 // Shows the palette held in `pointer`, creating it with `create` when it is
 // not open. Returns the palette.
-template <class T> T* ShowPalette(QPointer<T>& pointer, QMdiArea& area, const std::function<T*()>& create) {
+template <class T> T* ShowPalette(QPointer<T>& pointer, TFrameForm& frame, const std::function<T*()>& create) {
     if (pointer) {
         pointer->show();
         pointer->showNormal();
-        area.setActiveSubWindow(pointer);
+        pointer->mdiArea()->setActiveSubWindow(pointer);
         return pointer;
     }
     T* palette = create();
     palette->setAttribute(Qt::WA_DeleteOnClose);
     pointer = palette;
-    area.addSubWindow(palette);
-    palette->show();
+    AddPalette(frame, palette);
     return palette;
 }
 

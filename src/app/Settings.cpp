@@ -17,6 +17,10 @@ const QString kTag = QStringLiteral("Tag");
 const QString kParette = QStringLiteral("Parette");
 const QString kOther = QStringLiteral("Other");
 const QString kBrowser = QStringLiteral("Browser");
+const QString kDocuments = QStringLiteral("Documents");
+const QString kPalettes = QStringLiteral("Palettes");
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
 
 // Writes a string so that it reads back as it was: a value with blanks at an
 // end, or one that begins and ends with the same quote character, is written
@@ -68,6 +72,7 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
     s.Wrap = ini.ReadBool(kEditor, QStringLiteral("Wrap"), d.Wrap);
     s.Highlight = ini.ReadBool(kEditor, QStringLiteral("Highlight"), d.Highlight);
     s.InitialFolder = ini.ReadString(kEditor, QStringLiteral("InitialFolder"), d.InitialFolder);
+    s.LineNumbers = ini.ReadBool(kEditor, QStringLiteral("LineNumbers"), d.LineNumbers);
     s.UseSmall = ini.ReadBool(kEditHtml, QStringLiteral("UseSmall"), d.UseSmall);
     s.ExtHtml = ini.ReadBool(kEditHtml, QStringLiteral("ExtHtml"), d.ExtHtml);
     s.ExtHtm = ini.ReadBool(kEditHtml, QStringLiteral("ExtHtm"), d.ExtHtm);
@@ -91,6 +96,20 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
         if (path.isEmpty())
             break;
         s.BrowserList << path;
+    }
+    s.DocumentsMaximized = ini.ReadBool(kDocuments, QStringLiteral("Maximized"), d.DocumentsMaximized);
+    // A palette's place is kept only when both of its keys hold numbers.
+    s.PalettePlaces.clear();
+    const QStringList keys = ini.ReadSection(kPalettes);
+    for (const QString& key : keys) {
+        if (!key.endsWith(kLeft, Qt::CaseInsensitive))
+            continue;
+        const QString name = key.chopped(kLeft.size());
+        constexpr int kMissing = -1000000;
+        const int left = ini.ReadInteger(kPalettes, name + kLeft, kMissing);
+        const int top = ini.ReadInteger(kPalettes, name + kTop, kMissing);
+        if (!name.isEmpty() && left != kMissing && top != kMissing)
+            s.PalettePlaces.insert(name, QPoint(left, top));
     }
 }
 
@@ -116,6 +135,7 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     ini.WriteBool(kEditor, QStringLiteral("Wrap"), s.Wrap);
     ini.WriteBool(kEditor, QStringLiteral("Highlight"), s.Highlight);
     WriteExact(ini, kEditor, QStringLiteral("InitialFolder"), s.InitialFolder);
+    ini.WriteBool(kEditor, QStringLiteral("LineNumbers"), s.LineNumbers);
     ini.WriteBool(kEditHtml, QStringLiteral("UseSmall"), s.UseSmall);
     ini.WriteBool(kEditHtml, QStringLiteral("ExtHtml"), s.ExtHtml);
     ini.WriteBool(kEditHtml, QStringLiteral("ExtHtm"), s.ExtHtm);
@@ -136,6 +156,19 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     ini.WriteInteger(kBrowser, QStringLiteral("NNPort"), s.NNPort);
     for (int i = 0; i < s.BrowserList.size(); ++i)
         WriteExact(ini, kBrowser, QString::number(i), s.BrowserList[i]);
+    ini.WriteBool(kDocuments, QStringLiteral("Maximized"), s.DocumentsMaximized);
+    ini.EraseSection(kPalettes);
+    for (auto it = s.PalettePlaces.cbegin(); it != s.PalettePlaces.cend(); ++it) {
+        ini.WriteInteger(kPalettes, it.key() + kLeft, it->x());
+        ini.WriteInteger(kPalettes, it.key() + kTop, it->y());
+    }
+}
+
+QRect FirstStartGeometry(const QRect& available) {
+    const QSize size = available.size() * 0.9;
+    return QRect(available.topLeft() +
+                     QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2),
+                 size);
 }
 
 void AdoptDefaultSettings(FrameSettings& settings, const QString& shipped, const QString& own) {

@@ -2,6 +2,9 @@
 // keys and defaults in one place, and the pure reading and writing of them.
 #pragma once
 
+#include <QMap>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -33,6 +36,8 @@ struct FrameSettings {
     // Syntax highlighting of the document windows opened afterwards.
     bool Highlight = true;
     QString InitialFolder;
+    // Line numbers in the margin of the document windows opened afterwards.
+    bool LineNumbers = true;
     bool UseSmall = false;
     bool ExtHtml = true;
     bool ExtHtm = false;
@@ -44,6 +49,11 @@ struct FrameSettings {
     QString URLPath;
     QString TempletePath;
     QString DateFormat = QStringLiteral("yyyy'年'mm'月'dd'日（'aaa'）'");
+    // Documents open maximized (the last document window was left so).
+    bool DocumentsMaximized = false;
+    // Where each palette was left, by its form name, in the coordinates of
+    // the main window's client area.
+    QMap<QString, QPoint> PalettePlaces;
 };
 
 enum ToolBarId { EditorBar = 0, BrowserBar, HTMLBar, ParetteBar, ToolBarCount };
@@ -76,6 +86,8 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& setti
 // the settings folder `own` (made when missing; the shipped one is kept
 // when no copy can be made).
 void AdoptDefaultSettings(FrameSettings& settings, const QString& shipped, const QString& own);
+// The main window of a first start: 90% of the available screen, centred.
+QRect FirstStartGeometry(const QRect& available);
 // Writes every key; the caller calls UpdateFile().
 void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings& settings);
 

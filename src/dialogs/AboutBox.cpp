@@ -1,12 +1,14 @@
 #include "dialogs/AboutBox.h"
 
 #include "app/Icons.h"
+#include "platform/FontFit.h"
 #include "platform/Shell.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace larkspur {
 
@@ -58,6 +60,12 @@ TAboutBox::TAboutBox(QWidget* owner, Shell& shell, const QUrl& page) : QDialog(o
                                          "表パレット…Ver2.40\n"
                                          "CSSパレット…Ver2.40\n"
                                          "プラグインパレット…Ver2.43"));
+    FitToFont(this);
+    // The memo shows whole lines, so that none is cut in half at its end:
+    // its frame, the margin above the first line, then the lines.
+    const int line = TextLineHeight(MemoVer->font());
+    const int chrome = 2 * MemoVer->frameWidth() + int(MemoVer->document()->documentMargin());
+    MemoVer->setFixedHeight(std::max(1, (MemoVer->height() - chrome) / line) * line + chrome);
     OKButton->setFocus();
 }
 

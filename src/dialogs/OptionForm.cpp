@@ -4,8 +4,10 @@
 #include "browser/BrowserLink.h"
 #include "insert/Markup.h"
 #include "platform/Application.h"
+#include "platform/FontFit.h"
 #include "platform/Fonts.h"
 #include "platform/FormatDateTime.h"
+#include "platform/ListKeys.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
 
@@ -80,17 +82,17 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     setWindowTitle(QStringLiteral("設定"));
     // Closed only with its two buttons (and Escape, as Cancel).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(427, 275);
+    setFixedSize(427, 295);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(4, 4, 419, 236);
+    PageControl1->setGeometry(4, 4, 419, 256);
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setGeometry(258, 246, 78, 24);
+    ButtonOK->setGeometry(258, 266, 78, 24);
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { RunHandler([this] { ButtonOKClick(); }); });
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    ButtonCancel->setGeometry(342, 246, 78, 24);
+    ButtonCancel->setGeometry(342, 266, 78, 24);
     ButtonCancel->setAutoDefault(false);
     connect(ButtonCancel, &QPushButton::clicked, this, &TOptionForm::ButtonCancelClick);
 
@@ -126,13 +128,16 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     RadioButtonHtm->setGeometry(146, 72, 120, 20);
     RadioButtonDefaultExt = new QRadioButton(QStringLiteral("拡張子を変えない(&N)"), page);
     RadioButtonDefaultExt->setGeometry(264, 72, 136, 20);
-    group = addGroup(page, QStringLiteral("折り返し表示"), QRect(8, 100, 395, 46));
+    group = addGroup(page, QStringLiteral("折り返し表示"), QRect(8, 100, 395, 68));
     CheckBoxWrap = new QCheckBox(QStringLiteral("エディタで折り返し表示をする(&W)"), group);
     CheckBoxWrap->setGeometry(10, 20, 220, 20);
     CheckBoxHighlight = new QCheckBox(QStringLiteral("色分け表示をする(&H)"), group);
     CheckBoxHighlight->setObjectName(QStringLiteral("CheckBoxHighlight"));
     CheckBoxHighlight->setGeometry(236, 20, 150, 20);
-    group = addGroup(page, QStringLiteral("ファイルを開く時に指定する初期のフォルダ"), QRect(8, 148, 395, 54));
+    CheckBoxLineNumbers = new QCheckBox(QStringLiteral("行番号を表示する(&G)"), group);
+    CheckBoxLineNumbers->setObjectName(QStringLiteral("CheckBoxLineNumbers"));
+    CheckBoxLineNumbers->setGeometry(10, 42, 220, 20);
+    group = addGroup(page, QStringLiteral("ファイルを開く時に指定する初期のフォルダ"), QRect(8, 170, 395, 54));
     auto* label = new QLabel(QStringLiteral("パス"), group);
     label->setGeometry(10, 24, 30, 18);
     EditFolderPath = new QLineEdit(frame.InitialFolder, group);
@@ -150,6 +155,7 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     BrowserListBox->setObjectName(QStringLiteral("BrowserListBox"));
     BrowserListBox->setGeometry(10, 20, 280, 86);
     BrowserListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    SelectOnFirstMove(BrowserListBox);
     ButtonAdd = addButton(group, QStringLiteral("追加(&A)..."), QRect(298, 18, 88, 22), &TOptionForm::ButtonAddClick);
     ButtonDel = addButton(group, QStringLiteral("削除(&R)"), QRect(298, 42, 88, 22), &TOptionForm::ButtonDelClick);
     ButtonUp = addButton(group, QStringLiteral("↑&Up"), QRect(298, 66, 88, 22), &TOptionForm::ButtonUpClick);
@@ -173,9 +179,9 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
         port->setValue(value);
         portLabel->setBuddy(port);
     };
-    slotRow(22, QStringLiteral("&Chromium"), EditIEPath, frame.IEPath, ButtonIEPaht, QStringLiteral("参照(&S)..."),
+    slotRow(22, QStringLiteral("C&hromium"), EditIEPath, frame.IEPath, ButtonIEPaht, QStringLiteral("参照(&S)..."),
             &TOptionForm::ButtonIEPahtClick, EditIEPort, frame.IEPort);
-    slotRow(52, QStringLiteral("&Firefox"), EditNNPath, frame.NNPath, ButtonNNPath, QStringLiteral("参照(&C)..."),
+    slotRow(52, QStringLiteral("&Firefox"), EditNNPath, frame.NNPath, ButtonNNPath, QStringLiteral("参照(&E)..."),
             &TOptionForm::ButtonNNPathClick, EditNNPort, frame.NNPort);
     EditIEPath->setObjectName(QStringLiteral("EditIEPath"));
     EditNNPath->setObjectName(QStringLiteral("EditNNPath"));
@@ -240,9 +246,11 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
         RadioButtonDefaultExt->setChecked(true);
     CheckBoxWrap->setChecked(frame.Wrap);
     CheckBoxHighlight->setChecked(frame.Highlight);
+    CheckBoxLineNumbers->setChecked(frame.LineNumbers);
     BrowserListBox->addItems(frame.BrowserList);
     showDateSample();
     PageControl1->setCurrentIndex(0);
+    FitToFont(this);
 }
 
 void TOptionForm::showDisplayPanel() {
@@ -389,6 +397,7 @@ void TOptionForm::ButtonOKClick() {
     f.ExtDefault = RadioButtonDefaultExt->isChecked();
     f.Wrap = CheckBoxWrap->isChecked();
     f.Highlight = CheckBoxHighlight->isChecked();
+    f.LineNumbers = CheckBoxLineNumbers->isChecked();
     f.InitialFolder = EditFolderPath->text();
     f.TextPath = PathTextFile->text();
     f.InsPath = PathInsFile->text();

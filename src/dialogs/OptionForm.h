@@ -50,7 +50,8 @@ public:
     QRadioButton* RadioButtonHtm = nullptr;
     QRadioButton* RadioButtonDefaultExt = nullptr;
     QCheckBox* CheckBoxWrap = nullptr;
-    QCheckBox* CheckBoxHighlight = nullptr; // "色分け表示をする(&H)"
+    QCheckBox* CheckBoxHighlight = nullptr;   // "色分け表示をする(&H)"
+    QCheckBox* CheckBoxLineNumbers = nullptr; // "行番号を表示する(&G)"
     QLineEdit* EditFolderPath = nullptr;
     QPushButton* ButtonFolder = nullptr;
     // "ブラウザ"

@@ -4,6 +4,7 @@
 #include "documents/EditForm.h"
 #include "insert/Markup.h"
 #include "platform/Application.h"
+#include "platform/FontFit.h"
 #include "platform/Paths.h"
 #include "platform/Ui.h"
 
@@ -143,6 +144,7 @@ TWizardForm::TWizardForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
         setTabOrder(previous, w);
         previous = w;
     }
+    FitToFont(this);
     TitleEdit->setFocus();
 }
 

@@ -91,7 +91,7 @@ bool DocumentCommands::SaveAs(TEditForm& form) {
     FileDialogRequest request;
     request.filters = SaveDialogFilters();
     request.filterIndex = frame_.SaveDialogFilterIndex;
-    request.initialDir = caption == TEditForm::kNoname ? QString() : ExtractFilePath(caption);
+    request.initialDir = caption == TEditForm::kNoname ? frame_.SaveDialogFolder : ExtractFilePath(caption);
     request.fileName = ExtractFileName(caption);
     auto chosen =
         ui_.SaveFileDialog(&form, request, [this](const FileDialogResult& c) { return SaveDialogCanClose(c); });

@@ -116,6 +116,7 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
         if (state == Qt::ApplicationActive && EditForm == this)
             CheckDiskChange();
     });
+    connect(Editor, &QsciScintillaBase::SCN_UPDATEUI, this, &TEditForm::updateLineNumberMargin);
     LeaveCloseKeyToFrame(this);
     ShowInsertMode();
     ShowCaretPos();
@@ -155,6 +156,9 @@ void TEditForm::setupEditor() {
     send(B::SCI_SETCARETFORE, (~s.BgColor) & 0xFFFFFF);
     send(B::SCI_SETWRAPMODE, s.Wrap ? B::SC_WRAP_WORD : B::SC_WRAP_NONE);
     highlight_ = s.Highlight;
+    lineNumbers_ = s.LineNumbers;
+    send(B::SCI_SETMARGINTYPEN, 0, B::SC_MARGIN_NUMBER);
+    updateLineNumberMargin();
 
     // Input-method colours: the clause being converted gets ImeBgColor as its
     // background (the second of the four composition indicators).
@@ -336,6 +340,24 @@ void TEditForm::highlightAs(const QString& fileName) {
     language_ = highlight_ ? LanguageOf(fileName) : Language::Plain;
     ApplyHighlighting(*Editor, language_, displayBreaks_);
     styler_->Reset();
+    lineNumberDigits_ = 0; // the styles' font may have changed
+    updateLineNumberMargin();
+}
+
+void TEditForm::updateLineNumberMargin() {
+    using B = QsciScintillaBase;
+    if (!lineNumbers_)
+        return;
+    int digits = 1;
+    for (long lines = send(B::SCI_GETLINECOUNT); lines >= 10; lines /= 10)
+        ++digits;
+    digits = std::max(digits, 3);
+    if (digits == lineNumberDigits_)
+        return;
+    lineNumberDigits_ = digits;
+    const QByteArray widest(digits, '9');
+    const long width = Editor->SendScintilla(B::SCI_TEXTWIDTH, B::STYLE_LINENUMBER, widest.constData());
+    send(B::SCI_SETMARGINWIDTHN, 0, width + 8);
 }
 
 bool TEditForm::Modified() const { return unrecordedEdit_ || send(QsciScintillaBase::SCI_GETMODIFY) != 0; }

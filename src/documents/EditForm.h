@@ -126,6 +126,8 @@ private:
     void offerCompletion(int typed);
     // Highlights the document as the language of `fileName`.
     void highlightAs(const QString& fileName);
+    // Keeps the line-number margin as wide as the highest line number.
+    void updateLineNumberMargin();
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 
     DocumentHost& host_;
@@ -136,6 +138,8 @@ private:
     bool escapes_ = false;
     bool displayBreaks_ = false;
     bool highlight_ = true;
+    bool lineNumbers_ = true;
+    int lineNumberDigits_ = 0;
     Language language_ = Language::Plain;
     BackgroundStyler* styler_ = nullptr; // a child of the editor
     TagVocabulary vocabulary_;

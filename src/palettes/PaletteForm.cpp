@@ -19,8 +19,9 @@ TPaletteForm::TPaletteForm(PaletteHost& host, const QString& caption, const QStr
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     setWindowIcon(ActionIcon(icon));
+    // Above the documents, maximized ones included; never maximized itself.
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     client_ = new QWidget(this);
     client_->setFixedSize(clientSize);
     setWidget(client_);
@@ -39,6 +40,14 @@ void TPaletteForm::closeEvent(QCloseEvent* event) {
     }
     FormClose();
     QMdiSubWindow::closeEvent(event);
+}
+
+void TPaletteForm::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    // The window system menu or a double click on the title bar would
+    // maximize it; a palette keeps its frame and its size.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 QWidget* TPaletteForm::AddRowScrollBox(QScrollArea*& box, const QRect& geometry, QSize rowsSize) {

@@ -41,6 +41,7 @@ protected:
     // global pointer and frees what it opened.
     virtual void FormClose() {}
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // A scroll box of numbered rows at `geometry`, in the window colour, that
     // scrolls vertically. The rows are placed on the returned widget, which

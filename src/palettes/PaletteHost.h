@@ -22,6 +22,8 @@ public:
     virtual void SetTagPair(const QString& front, const QString& rear) = 0;
     virtual void WrapSelection() = 0;
     virtual void InsertText(const QString& text) = 0;
+    // A passing notice in the main window's status bar.
+    virtual void ShowStatusMessage(const QString& text) = 0;
 };
 
 } // namespace larkspur

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+#include <algorithm>
+#include <fontconfig/fontconfig.h>
 
 namespace larkspur {
 
@@ -46,6 +48,31 @@ QStringList InstalledFontFamilies() {
         if (!QFontDatabase::isPrivateFamily(family))
             families << family;
     return families;
+}
+
+bool FontInstalled(const QString& name) {
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.cbegin(), families.cend(),
+                       [&](const QString& f) { return f.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+QString JapaneseMonospaceFamily() {
+    // What `fc-match 'monospace:lang=ja'` answers.
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("monospace:lang=ja"));
+    if (!pattern)
+        return {};
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    QString family;
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+        family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
 }
 
 } // namespace larkspur

@@ -22,5 +22,10 @@ QString RealFamily(const QFont& font);
 
 // The families of the installed fonts, for the palettes' font lists.
 QStringList InstalledFontFamilies();
+// Whether a font of the family `name` is installed (letter case aside).
+bool FontInstalled(const QString& name);
+// The installed font that the system's font configuration picks for
+// fixed-pitch Japanese text; empty when it names none.
+QString JapaneseMonospaceFamily();
 
 } // namespace larkspur

@@ -1,5 +1,6 @@
 #include "platform/Ui.h"
 
+#include "platform/FocusReturn.h"
 #include "platform/FontEffectsDialog.h"
 
 #include <QColorDialog>
@@ -16,6 +17,8 @@
 
 namespace larkspur {
 
+// Every dialog run here gives the keyboard focus back to where it was when
+// it closes (FocusReturn).
 namespace {
 const QString kAppTitle = QStringLiteral("Larkspur");
 }
@@ -31,6 +34,7 @@ QString QtFilterFromVcl(const QString& filter) {
 
 MsgResult QtUi::MessageBox(QWidget* owner, const QString& text, const QString& title, MsgIcon icon,
                            MsgButtons buttons) {
+    const FocusReturn back(owner);
     QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText); // file names and tags are shown as written
@@ -76,6 +80,7 @@ void QtUi::ShowMessage(QWidget* owner, const QString& text) {
 
 std::optional<QString> QtUi::InputBox(QWidget* owner, const QString& title, const QString& prompt,
                                       const QString& value) {
+    const FocusReturn back(owner);
     QInputDialog dialog(owner);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
@@ -125,6 +130,7 @@ bool isExecutableFile(const QString& path) {
 } // namespace
 
 std::optional<FileDialogResult> QtUi::OpenFileDialog(QWidget* owner, const FileDialogRequest& request) {
+    const FocusReturn back(owner);
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -147,6 +153,7 @@ std::optional<FileDialogResult> QtUi::OpenFileDialog(QWidget* owner, const FileD
 
 std::optional<FileDialogResult> QtUi::SaveFileDialog(QWidget* owner, const FileDialogRequest& request,
                                                      const std::function<bool(const FileDialogResult&)>& canClose) {
+    const FocusReturn back(owner);
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // the caller asks itself
@@ -161,6 +168,7 @@ std::optional<FileDialogResult> QtUi::SaveFileDialog(QWidget* owner, const FileD
 }
 
 std::optional<QColor> QtUi::ColorDialog(QWidget* owner, const QColor& initial) {
+    const FocusReturn back(owner);
     QColor c = QColorDialog::getColor(initial, owner);
     if (!c.isValid())
         return std::nullopt;
@@ -168,6 +176,7 @@ std::optional<QColor> QtUi::ColorDialog(QWidget* owner, const QColor& initial) {
 }
 
 std::optional<QFont> QtUi::FontDialog(QWidget* owner, const QFont& initial) {
+    const FocusReturn back(owner);
     bool ok = false;
     QFont f = QFontDialog::getFont(&ok, initial, owner);
     if (!ok)
@@ -176,6 +185,7 @@ std::optional<QFont> QtUi::FontDialog(QWidget* owner, const QFont& initial) {
 }
 
 std::optional<FontChoice> QtUi::FontEffectsDialog(QWidget* owner, const FontChoice& initial) {
+    const FocusReturn back(owner);
     FontEffectsWindow dialog(initial, owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -183,6 +193,7 @@ std::optional<FontChoice> QtUi::FontEffectsDialog(QWidget* owner, const FontChoi
 }
 
 std::optional<QString> QtUi::FolderDialog(QWidget* owner, const QString& title, const QString& initial) {
+    const FocusReturn back(owner);
     QString dir = QFileDialog::getExistingDirectory(owner, title, initial);
     if (dir.isEmpty())
         return std::nullopt;
@@ -190,10 +201,14 @@ std::optional<QString> QtUi::FolderDialog(QWidget* owner, const QString& title, 
 }
 
 bool QtUi::PrintDialog(QWidget* owner, QPrinter& printer) {
+    const FocusReturn back(owner);
     QPrintDialog dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
 }
 
-int QtUi::ExecModal(QDialog& dialog) { return dialog.exec(); }
+int QtUi::ExecModal(QDialog& dialog) {
+    const FocusReturn back(dialog.parentWidget());
+    return dialog.exec();
+}
 
 } // namespace larkspur

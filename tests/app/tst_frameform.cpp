@@ -75,6 +75,9 @@ private Q_SLOTS:
     void fileBoundPaletteSwitches_data();
     void fileBoundPaletteSwitches();
     void windowMenu();
+    void palettesOverAMaximizedDocument();
+    void documentsFollowTheMaximizedState();
+    void palettePlacesAreKept();
     void help();
     void errorEscapingAHandlerIsReported();
     void secondInstanceIsRefused();
@@ -347,8 +350,8 @@ void TestFrameForm::shutDownWritesEverySetting() {
     QCOMPARE(ini.ReadString("Tag", "Rear", ""), QString("</B>"));
     QCOMPARE(ini.ReadString("Browser", "0", ""), QString("/usr/bin/firefox"));
     QCOMPARE(ini.ReadInteger("Window", "Width", 0), frame.width());
-    QCOMPARE(ini.ReadSections(),
-             QStringList({"Window", "ToolBar", "Editor", "EditHtml", "Tag", "Parette", "Other", "Browser"}));
+    QCOMPARE(ini.ReadSections(), QStringList({"Window", "ToolBar", "Editor", "EditHtml", "Tag", "Parette", "Other",
+                                              "Browser", "Documents"}));
     QCOMPARE(ini.ReadSection("ToolBar").size(), 13);
 }
 
@@ -456,7 +459,7 @@ void TestFrameForm::tagPairShownAtStart() {
 void TestFrameForm::paletteSwitch() {
     TFrameForm& frame = f->Start();
     PaletteSwitches::Register(PaletteLink, [](TFrameForm& frame) {
-        ShowPalette<TTestPalette>(TestPalette, *frame.MdiArea, [] { return new TTestPalette; });
+        ShowPalette<TTestPalette>(TestPalette, frame, [] { return new TTestPalette; });
     });
     QAction* sw = frame.Action("ParetteLink");
     frame.UpdateActions();
@@ -491,7 +494,7 @@ void TestFrameForm::fileBoundPaletteSwitches() {
     QFETCH(QString, action);
     TFrameForm& frame = f->Start();
     PaletteSwitches::Register(PaletteId(palette), [](TFrameForm& frame) {
-        ShowPalette<TTestPalette>(TestPalette, *frame.MdiArea, [] { return new TTestPalette; });
+        ShowPalette<TTestPalette>(TestPalette, frame, [] { return new TTestPalette; });
     });
     QString* path = palette == PaletteTag        ? &frame.InsPath
                     : palette == PaletteSentence ? &frame.TextPath
@@ -536,6 +539,107 @@ void TestFrameForm::windowMenu() {
     QCOMPARE(a->y(), b->y());
     frame.Action("WindowTileHorizontal1")->trigger();
     QCOMPARE(a->x(), b->x());
+}
+
+void TestFrameForm::palettesOverAMaximizedDocument() {
+    TFrameForm& frame = f->Start();
+    frame.resize(900, 700);
+    TEditForm* doc = frame.NewEditForm();
+    doc->showMaximized();
+    const QSize room = frame.MdiArea->viewport()->size();
+    frame.Action("ParetteLink")->trigger();
+    frame.Action("ParetteTable")->trigger();
+    QMdiSubWindow* link = frame.findChild<QMdiSubWindow*>("LinkForm");
+    QMdiSubWindow* table = frame.findChild<QMdiSubWindow*>("TableForm");
+    QVERIFY(link && table);
+    // The palettes keep their frame and size, the document stays maximized
+    // behind them, the palettes stand along the right edge, one below the other.
+    for (QMdiSubWindow* palette : {link, table}) {
+        QVERIFY(!palette->isMaximized());
+        QCOMPARE(palette->size(), palette->sizeHint());
+        QCOMPARE(palette->geometry().right(), room.width() - 1);
+    }
+    QVERIFY(doc->isMaximized());
+    QCOMPARE(link->y(), 0);
+    QCOMPARE(table->y(), link->geometry().bottom() + 1);
+    // Turning to the document leaves the palettes above it.
+    frame.MdiArea->setActiveSubWindow(doc);
+    QVERIFY(doc->isMaximized());
+    QList<QMdiSubWindow*> stack = frame.MdiArea->subWindowList(QMdiArea::StackingOrder);
+    QCOMPARE(stack.first(), doc);
+    // A palette cannot be maximized.
+    link->showMaximized();
+    QVERIFY(!link->isMaximized());
+    // Cascading and tiling move documents only.
+    const QRect linkPlace = link->geometry(), tablePlace = table->geometry();
+    TEditForm* second = frame.NewEditForm();
+    frame.UpdateActions();
+    for (const char* arrange : {"WindowCascade1", "WindowTileVertical1", "WindowTileHorizontal1"}) {
+        frame.Action(arrange)->trigger();
+        QCOMPARE(link->geometry(), linkPlace);
+        QCOMPARE(table->geometry(), tablePlace);
+        QVERIFY2(!doc->isMaximized() && !second->isMaximized(), arrange);
+        for (TEditForm* d : {doc, second})
+            QVERIFY2(QRect(QPoint(), room).contains(d->geometry()), arrange);
+    }
+    frame.Action("WindowCascade1")->trigger();
+    QCOMPARE(second->pos() - doc->pos(), QPoint(1, 1) * (second->x() - doc->x()));
+    QVERIFY(second->x() != doc->x());
+    stack = frame.MdiArea->subWindowList(QMdiArea::StackingOrder);
+    QVERIFY(stack.indexOf(link) > stack.indexOf(doc) && stack.indexOf(link) > stack.indexOf(second));
+}
+
+void TestFrameForm::documentsFollowTheMaximizedState() {
+    TFrameForm& frame = f->Start();
+    TEditForm* first = frame.NewEditForm();
+    QVERIFY(!first->isMaximized());
+    first->showMaximized();
+    // A document opened while the active one is maximized opens maximized.
+    TEditForm* second = frame.NewEditForm();
+    QVERIFY(second->isMaximized());
+    // Restored by the user: the next one opens normal.
+    second->showNormal();
+    TEditForm* third = frame.NewEditForm();
+    QVERIFY(!third->isMaximized());
+    // Maximized again: turning to another document maximizes it, as in any
+    // MDI frame.
+    second->showMaximized();
+    frame.MdiArea->setActiveSubWindow(third);
+    QVERIFY(third->isMaximized());
+    // The state is kept for the next start.
+    QVERIFY(f->Close());
+    QCOMPARE(IniFile(f->SettingsPath()).ReadString("Documents", "Maximized", ""), QString("1"));
+    f->Start();
+    QVERIFY(f->frame->NewEditForm()->isMaximized());
+    f->frame->Action("WindowCascade1")->setEnabled(true);
+    f->frame->Action("WindowCascade1")->trigger();
+    QVERIFY(!f->frame->DocumentsMaximized);
+    QVERIFY(!f->frame->NewEditForm()->isMaximized());
+}
+
+void TestFrameForm::palettePlacesAreKept() {
+    TFrameForm& frame = f->Start();
+    frame.resize(900, 700);
+    frame.Action("ParetteLink")->trigger();
+    auto* link = frame.findChild<QMdiSubWindow*>("LinkForm");
+    link->move(10, 20);
+    link->close();
+    frame.Action("ParetteLink")->trigger();
+    link = frame.MdiArea->activeSubWindow();
+    QCOMPARE(link->objectName(), QString("LinkForm"));
+    QCOMPARE(link->pos(), QPoint(10, 20));
+    link->move(30, 40);
+    QVERIFY(f->Close());
+    IniFile ini(f->SettingsPath());
+    QCOMPARE(ini.ReadSections().last(), QString("Palettes"));
+    QCOMPARE(ini.ReadInteger("Palettes", "LinkFormLeft", 0), 30);
+    QCOMPARE(ini.ReadInteger("Palettes", "LinkFormTop", 0), 40);
+    // A place beyond a smaller window is pulled back inside.
+    QVERIFY(WriteFileBytes(f->SettingsPath(), "[Palettes]\r\nLinkFormLeft=5000\r\nLinkFormTop=-30\r\n"));
+    f->Start().resize(900, 700);
+    f->frame->Action("ParetteLink")->trigger();
+    link = f->frame->findChild<QMdiSubWindow*>("LinkForm");
+    QCOMPARE(link->pos(), QPoint(f->frame->MdiArea->viewport()->width() - link->width(), 0));
 }
 
 void TestFrameForm::help() {
@@ -594,7 +698,7 @@ void TestFrameForm::editFormFollowsActivationAndClose() {
     QCOMPARE(frame.CurrentFile, f->Path("a.html"));
     // Activating a palette leaves the target document alone.
     PaletteSwitches::Register(PaletteLink, [](TFrameForm& frame) {
-        ShowPalette<TTestPalette>(TestPalette, *frame.MdiArea, [] { return new TTestPalette; });
+        ShowPalette<TTestPalette>(TestPalette, frame, [] { return new TTestPalette; });
     });
     frame.ParetteExecute(PaletteLink);
     QCOMPARE(EditForm.data(), named);

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void wrongFormsFallBack();
     void browserListEndsAtFirstGap();
     void everyValueRoundTrips();
+    void palettePlaces();
     void stringsThatAnIniLineCannotHold_data();
     void stringsThatAnIniLineCannotHold();
 };
@@ -26,12 +27,13 @@ static const QByteArray kDefaultFile =
     "BrowserBarTop=2\r\nHTMLBar=1\r\nHTMLBarLeft=11\r\nHTMLBarTop=28\r\nParetteBar=1\r\nParetteBarLeft=116\r\n"
     "ParetteBarTop=28\r\nStatusBar=1\r\n"
     "[Editor]\r\nBgColor=16777215\r\nImeBgColor=16776960\r\nFontSize=11\r\nFontName=ＭＳ ゴシック\r\n"
-    "FontColor=0\r\nWrap=0\r\nHighlight=1\r\nInitialFolder=\r\n"
+    "FontColor=0\r\nWrap=0\r\nHighlight=1\r\nInitialFolder=\r\nLineNumbers=1\r\n"
     "[EditHtml]\r\nUseSmall=0\r\nExtHtml=1\r\nExtHtm=0\r\nExtDefault=0\r\n"
     "[Tag]\r\nFront=\r\nRear=\r\n"
     "[Parette]\r\nTextPath=\r\nInsPath=\r\nPluginPath=\r\nRGBPath=\r\n"
     "[Other]\r\nURLPath=\r\nTempletePath=\r\nDateFormat=yyyy'年'mm'月'dd'日（'aaa'）'\r\n"
-    "[Browser]\r\nIE=\r\nNN=\r\nIEPort=9222\r\nNNPort=9223\r\n";
+    "[Browser]\r\nIE=\r\nNN=\r\nIEPort=9222\r\nNNPort=9223\r\n"
+    "[Documents]\r\nMaximized=0\r\n";
 
 void TestSettings::defaultsWithoutFile() {
     QTemporaryDir dir;
@@ -146,6 +148,9 @@ void TestSettings::everyValueRoundTrips() {
     s.URLPath = "/u";
     s.TempletePath = "/tp";
     s.DateFormat = "yyyy/mm/dd";
+    s.LineNumbers = false;
+    s.DocumentsMaximized = true;
+    s.PalettePlaces = {{"LinkForm", QPoint(10, -4)}, {"Form16", QPoint(300, 20)}};
     {
         IniFile ini(path);
         WriteSettings(ini, layout, s);
@@ -173,6 +178,33 @@ void TestSettings::everyValueRoundTrips() {
     QCOMPARE(QStringList({s2.TextPath, s2.InsPath, s2.PluginPath, s2.RGBPath, s2.URLPath, s2.TempletePath}),
              QStringList({"/t", "/i", "/p", "/r", "/u", "/tp"}));
     QCOMPARE(s2.DateFormat, s.DateFormat);
+    QCOMPARE(s2.LineNumbers, false);
+    QCOMPARE(s2.DocumentsMaximized, true);
+    QCOMPARE(s2.PalettePlaces, s.PalettePlaces);
+}
+
+void TestSettings::palettePlaces() {
+    // A place needs both keys as numbers; what is written replaces the
+    // whole section, after every other one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    QVERIFY(WriteFileBytes(path, "[Palettes]\r\nLinkFormLeft=12\r\nLinkFormTop=34\r\nImgFormLeft=5\r\n"
+                                 "CSSFormLeft=x\r\nCSSFormTop=1\r\nGone=7\r\n[Other]\r\nURLPath=/u\r\n"));
+    WindowLayout layout;
+    FrameSettings s;
+    {
+        IniFile ini(path);
+        ReadSettings(ini, layout, s);
+    }
+    QCOMPARE(s.PalettePlaces, (QMap<QString, QPoint>{{"LinkForm", QPoint(12, 34)}}));
+    s.PalettePlaces.insert("TextForm", QPoint(0, 0));
+    IniFile ini(path);
+    WriteSettings(ini, layout, s);
+    QVERIFY(ini.UpdateFile().isEmpty());
+    IniFile again(path);
+    QCOMPARE(again.ReadSections().last(), QString("Palettes"));
+    QCOMPARE(again.ReadSection("Palettes"),
+             QStringList({"LinkFormLeft", "LinkFormTop", "TextFormLeft", "TextFormTop"}));
 }
 
 void TestSettings::stringsThatAnIniLineCannotHold_data() {

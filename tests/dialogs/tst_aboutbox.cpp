@@ -22,7 +22,7 @@ void TestAboutBox::textsAndLink() {
     const QUrl page = QUrl::fromLocalFile("/opt/larkspur/larkspur.html");
     TAboutBox box(nullptr, shell, page);
     QCOMPARE(box.windowTitle(), QString("Larkspur情報"));
-    QCOMPARE(box.size(), QSize(285, 154));
+    QCOMPARE(box.size(), Designed(&box, QSize(285, 154)));
     QCOMPARE(box.ProductName->text(), QString("Larkspur Ver:2.43"));
     QCOMPARE(box.OKButton->text(), QString("&OK"));
     QVERIFY(box.OKButton->isDefault());

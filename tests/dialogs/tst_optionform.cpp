@@ -34,6 +34,7 @@ QStringList dump(const FrameSettings& s) {
             QString::number(s.ExtDefault),
             QString::number(s.Wrap),
             QString::number(s.Highlight),
+            QString::number(s.LineNumbers),
             s.InitialFolder,
             s.TextPath,
             s.InsPath,
@@ -153,6 +154,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
     o.RadioButtonDefaultExt->setChecked(true);
     o.CheckBoxWrap->toggle();
     o.CheckBoxHighlight->toggle();
+    o.CheckBoxLineNumbers->toggle();
     ui.answers.emplace_back(QString("/srv/www"));
     o.ButtonFolder->click();
     ui.AnswerFile(exe1);
@@ -184,7 +186,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
 void TestOptionForm::captionsAndLayout() {
     runOptions([](TOptionForm& o) {
         QCOMPARE(o.windowTitle(), QString("設定"));
-        QCOMPARE(o.size(), QSize(427, 275));
+        QCOMPARE(o.size(), Designed(&o, QSize(427, 295)));
         QVERIFY(!(o.windowFlags() & Qt::WindowCloseButtonHint));
         QStringList tabs;
         for (int i = 0; i < o.PageControl1->count(); ++i)
@@ -218,13 +220,14 @@ void TestOptionForm::captionsAndLayout() {
             {o.RadioButtonDefaultExt, "拡張子を変えない(&N)"},
             {o.CheckBoxWrap, "エディタで折り返し表示をする(&W)"},
             {o.CheckBoxHighlight, "色分け表示をする(&H)"},
+            {o.CheckBoxLineNumbers, "行番号を表示する(&G)"},
             {o.ButtonFolder, "指定(&F)..."},
             {o.ButtonAdd, "追加(&A)..."},
             {o.ButtonDel, "削除(&R)"},
             {o.ButtonUp, "↑&Up"},
             {o.ButtonDown, "↓&Down"},
             {o.ButtonIEPaht, "参照(&S)..."},
-            {o.ButtonNNPath, "参照(&C)..."},
+            {o.ButtonNNPath, "参照(&E)..."},
             {o.TextPathButton, "参照(&S)..."},
             {o.InsPathButton, "参照(&I)..."},
             {o.ButtonPlugin, "参照(&P)..."},
@@ -239,7 +242,7 @@ void TestOptionForm::captionsAndLayout() {
         for (QLabel* l : o.findChildren<QLabel*>())
             if (l->buddy())
                 buddies[l->text()] = l->buddy();
-        QCOMPARE(buddies.value("&Chromium"), o.EditIEPath);
+        QCOMPARE(buddies.value("C&hromium"), o.EditIEPath);
         QCOMPARE(buddies.value("&Firefox"), o.EditNNPath);
         QCOMPARE(buddies.value("書式(&F)"), o.EditDate);
         // The paths of the chooser buttons cannot be typed.
@@ -487,14 +490,21 @@ void TestOptionForm::newFontOnlyForWindowsOpenedAfterwards() {
         o.FtButton->click();
         o.CheckBoxWrap->setChecked(true);
         o.CheckBoxHighlight->setChecked(false);
+        QVERIFY(o.CheckBoxLineNumbers->isChecked());
+        o.CheckBoxLineNumbers->setChecked(false);
         o.ButtonOKClick();
     });
     QVERIFY(!f->frame->Highlight);
+    QVERIFY(!f->frame->LineNumbers);
+    // Line numbers: the windows opened before keep their margin.
+    QVERIFY(old->Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0) > 0);
+    QCOMPARE(old->Editor->SendScintilla(B::SCI_GETMARGINTYPEN, 0), long(B::SC_MARGIN_NUMBER));
     TEditForm* fresh = f->frame->NewEditForm();
     QCOMPARE(old->Editor->SendScintilla(B::SCI_STYLEGETSIZE, B::STYLE_DEFAULT), 11L);
     QCOMPARE(fresh->Editor->SendScintilla(B::SCI_STYLEGETSIZE, B::STYLE_DEFAULT), 17L);
     QCOMPARE(old->Editor->SendScintilla(B::SCI_GETWRAPMODE), long(B::SC_WRAP_NONE));
     QVERIFY(fresh->Editor->SendScintilla(B::SCI_GETWRAPMODE) != long(B::SC_WRAP_NONE));
+    QCOMPARE(fresh->Editor->SendScintilla(B::SCI_GETMARGINWIDTHN, 0), 0L);
 }
 
 void TestOptionForm::sentenceFileEnablesItsSwitch() {

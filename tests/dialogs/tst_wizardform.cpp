@@ -142,7 +142,7 @@ void TestWizardForm::initialState() {
     QVERIFY(WriteFileBytes(f->frame->TempletePath, "<body$BODY>"));
     runWizard([](TWizardForm& w) {
         QCOMPARE(w.windowTitle(), QString("新規作成ｳｨｻﾞｰﾄﾞ"));
-        QCOMPARE(w.size(), QSize(184, 264));
+        QCOMPARE(w.size(), Designed(&w, QSize(184, 264)));
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(w.Label1->text(), QString("ﾀｲﾄﾙ(&H)"));
         QCOMPARE(w.Label1->buddy(), w.TitleEdit);

@@ -264,7 +264,9 @@ void TestFileCommands::saveAsStartsAtTheDocument() {
     run("FileNew1");
     f->ui.AnswerCancel();
     run("FileSaveAs1");
-    QCOMPARE(f->ui.fileRequests.last().initialDir, QString());
+    // A new document starts in the save dialog's folder: the user's home
+    // when the settings name no folder, not the folder the program runs in.
+    QCOMPARE(f->ui.fileRequests.last().initialDir, QDir::homePath());
     QCOMPARE(f->ui.fileRequests.last().fileName, QString("noname"));
 }
 

@@ -3,13 +3,16 @@
 // line's options.
 #include "app/FrameForm.h"
 #include "app/Settings.h"
+#include "documents/EditForm.h"
 #include "platform/AppPlaces.h"
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QtTest>
 
 using namespace larkspur;
@@ -141,7 +144,19 @@ void TestAppPlaces::firstStartFromTheShippedDefaults() {
         QVERIFY(QFileInfo(frame.RGBPath).isWritable());
         QCOMPARE(ReadFileBytes(frame.RGBPath), ReadFileBytes(shipped + "/colors.ini"));
         QVERIFY(!QFileInfo::exists(settings)); // nothing written before the close
+        // Today's defaults: lower case, an installed Japanese monospace font,
+        // dialogs at home, most of the screen, documents maximized.
+        QVERIFY(frame.UseSmall);
+        QVERIFY(FontInstalled(frame.FontName));
+        QCOMPARE(frame.FontName, JapaneseMonospaceFamily());
+        QCOMPARE(frame.OpenDialogFolder, QDir::homePath());
+        QCOMPARE(frame.SaveDialogFolder, QDir::homePath());
+        QVERIFY(frame.LineNumbers);
+        const QRect available = frame.screen()->availableGeometry();
+        QCOMPARE(frame.geometry().size(), available.size() * 0.9);
+        QCOMPARE(frame.geometry().center(), available.center());
         frame.show();
+        QVERIFY(frame.NewEditForm()->isMaximized());
         QVERIFY(frame.close());
     }
     QVERIFY(ui.unexpected.isEmpty());

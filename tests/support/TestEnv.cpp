@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "platform/Application.h"
+#include "platform/FontFit.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,10 @@ int FreeLoopbackPort() {
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
 }
+
+QSize Designed(const QWidget* w, QSize design) { return ScaleFor(w->font()).Map(design); }
+
+QRect Designed(const QWidget* w, QRect design) { return ScaleFor(w->font()).Map(design); }
 
 TFrameForm& FrameFixture::Start(const QStringList& arguments, bool show) {
     frame.reset();

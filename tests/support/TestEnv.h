@@ -17,6 +17,10 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadFileBytes(const QString& path);
 // A loopback port that nothing listens on at the moment.
 int FreeLoopbackPort();
+// A size or place a form gives in design pixels, as drawn with the font of
+// `w` (platform/FontFit.h).
+QSize Designed(const QWidget* w, QSize design);
+QRect Designed(const QWidget* w, QRect design);
 
 // A small file system of its own (tmpfs) mounted on `folder`, which is
 // created, for the cases of a full disk or a read-only file system. Mounting

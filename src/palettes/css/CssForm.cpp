@@ -4,6 +4,7 @@
 #include "app/PaletteSwitches.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/css/CssComposition.h"
+#include "platform/FontFit.h"
 #include "platform/Fonts.h"
 #include "platform/Ui.h"
 
@@ -22,7 +23,7 @@ namespace larkspur {
 QPointer<TCSSForm> CSSForm;
 
 void TCSSForm::Open(TFrameForm& frame) {
-    ShowPalette<TCSSForm>(CSSForm, *frame.MdiArea, [&frame] { return new TCSSForm(frame); });
+    ShowPalette<TCSSForm>(CSSForm, frame, [&frame] { return new TCSSForm(frame); });
 }
 
 TCSSForm::TCSSForm(PaletteHost& host)
@@ -52,9 +53,9 @@ TCSSForm::TCSSForm(PaletteHost& host)
     FontGroupBox = new QGroupBox(c);
     FontGroupBox->setGeometry(4, 96, 104, 44);
     FontCheckBox = new QCheckBox(QStringLiteral("書体(&F)"), FontGroupBox);
-    FontCheckBox->setGeometry(4, 2, 66, 18);
+    FontCheckBox->setGeometry(4, 2, 61, 18);
     Label2 = new QLabel(QStringLiteral("↓&LIST"), FontGroupBox);
-    Label2->setGeometry(70, 3, 33, 16);
+    Label2->setGeometry(65, 3, 38, 16);
     FontComboBox = new QComboBox(FontGroupBox);
     FontComboBox->setObjectName(QStringLiteral("FontComboBox"));
     FontComboBox->setGeometry(4, 20, 96, 22);
@@ -83,7 +84,7 @@ TCSSForm::TCSSForm(PaletteHost& host)
     TagRadioButton->setGeometry(8, 16, 104, 18);
     DefRadioButton = new QRadioButton(QStringLiteral("定義(&D)"), GrammerGroupBox);
     DefRadioButton->setGeometry(8, 34, 104, 18);
-    StyleRadioButton = new QRadioButton(QStringLiteral("&STYLE"), GrammerGroupBox);
+    StyleRadioButton = new QRadioButton(QStringLiteral("ST&YLE"), GrammerGroupBox);
     StyleRadioButton->setGeometry(8, 52, 104, 18);
     TagRadioButton->setChecked(true);
 
@@ -126,6 +127,7 @@ TCSSForm::TCSSForm(PaletteHost& host)
     SetTabChain({SizeCheckBox, SizeSpinEdit, BoldCheckBox, ItalicCheckBox, FontCheckBox, FontComboBox, ColorCheckBox,
                  ColorButton, BGCheckBox, BGButton, TagRadioButton, DefRadioButton, StyleRadioButton, CSSEdit,
                  OKButton});
+    FitToFont(Client());
     SizeCheckBox->setFocus();
 }
 

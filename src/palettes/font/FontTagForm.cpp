@@ -4,6 +4,7 @@
 #include "app/PaletteSwitches.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/font/FontTagComposition.h"
+#include "platform/FontFit.h"
 #include "platform/Fonts.h"
 #include "platform/Ui.h"
 
@@ -19,7 +20,7 @@ namespace larkspur {
 QPointer<TFontTagForm> FontTagForm;
 
 void TFontTagForm::Open(TFrameForm& frame) {
-    ShowPalette<TFontTagForm>(FontTagForm, *frame.MdiArea, [&frame] { return new TFontTagForm(frame); });
+    ShowPalette<TFontTagForm>(FontTagForm, frame, [&frame] { return new TFontTagForm(frame); });
 }
 
 TFontTagForm::TFontTagForm(PaletteHost& host)
@@ -67,6 +68,7 @@ TFontTagForm::TFontTagForm(PaletteHost& host)
     connect(UseFont, &QCheckBox::clicked, this, &TFontTagForm::UseFontClick);
     ConnectClick(Button1, [this] { Button1Click(); });
     ConnectClick(Button2, [this] { Button2Click(); });
+    FitToFont(Client());
     UseFontSize->setFocus();
 }
 

@@ -6,6 +6,8 @@
 #include "palettes/PaletteHost.h"
 #include "palettes/img/ImgComposition.h"
 #include "palettes/img/ImgSize.h"
+#include "platform/AppError.h"
+#include "platform/FontFit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -21,7 +23,7 @@ const QString TImgForm::kImageFilter =
     QStringLiteral("WWW画像ファイル|*.gif;*.xbm;*.jpeg;*.jpg;*.jpe;*.jfif;*.png;*.webp;*.svg;*.avif");
 
 void TImgForm::Open(TFrameForm& frame) {
-    ShowPalette<TImgForm>(ImgForm, *frame.MdiArea, [&frame] { return new TImgForm(frame); });
+    ShowPalette<TImgForm>(ImgForm, frame, [&frame] { return new TImgForm(frame); });
 }
 
 TImgForm::TImgForm(PaletteHost& host)
@@ -75,6 +77,7 @@ TImgForm::TImgForm(PaletteHost& host)
     ConnectClick(ButtonOK, [this] { ButtonOKClick(); });
     SetTabChain({SRCEdit, ButtonFile, CheckBoxRelativePath, SizeCheckBox, AutoSizeCheckBox, Width, Height, OptionEdit,
                  ButtonOK});
+    FitToFont(Client());
     SRCEdit->setFocus();
 }
 
@@ -86,7 +89,18 @@ void TImgForm::ButtonFileClick() {
     SRCEdit->setText(ChosenFilePath(CheckBoxRelativePath->isChecked(), Host().DocumentFileName(), chosen->fileName));
     // "参照時に自動" lets the user keep sizes typed by hand while browsing.
     if (SizeCheckBox->isChecked() && AutoSizeCheckBox->isChecked()) {
-        reader.ReadSize(chosen->fileName); // a JPEG error leaves both fields as they are
+        // A size that cannot be read is said in the status bar; the fields
+        // keep what they held instead of a size of 0 × 0.
+        bool read = true;
+        try {
+            reader.ReadSize(chosen->fileName);
+        } catch (const AppError&) {
+            read = false;
+        }
+        if (!read || reader.GetWidth() <= 0 || reader.GetHeight() <= 0) {
+            Host().ShowStatusMessage(QStringLiteral("%1 の大きさを読み取れませんでした").arg(chosen->fileName));
+            return;
+        }
         Width->setText(QString::number(reader.GetWidth()));
         Height->setText(QString::number(reader.GetHeight()));
     }

@@ -5,6 +5,7 @@
 #include "insert/LinkPath.h"
 #include "palettes/PaletteHost.h"
 #include "palettes/link/LinkComposition.h"
+#include "platform/FontFit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace larkspur {
 QPointer<TLinkForm> LinkForm;
 
 void TLinkForm::Open(TFrameForm& frame) {
-    ShowPalette<TLinkForm>(LinkForm, *frame.MdiArea, [&frame] { return new TLinkForm(frame); });
+    ShowPalette<TLinkForm>(LinkForm, frame, [&frame] { return new TLinkForm(frame); });
 }
 
 TLinkForm::TLinkForm(PaletteHost& host)
@@ -40,10 +41,10 @@ TLinkForm::TLinkForm(PaletteHost& host)
     RadioButtonName = new QRadioButton(QStringLiteral("&NAME"), c);
     RadioButtonName->setGeometry(4, 53, 62, 20);
     Label2 = new QLabel(QStringLiteral("&Jump先"), c);
-    Label2->setGeometry(68, 55, 40, 16);
+    Label2->setGeometry(68, 55, 44, 16);
     EditJump = new QLineEdit(c);
     EditJump->setObjectName(QStringLiteral("EditJump"));
-    EditJump->setGeometry(110, 53, 86, 20);
+    EditJump->setGeometry(114, 53, 82, 20);
     Label2->setBuddy(EditJump);
     ButtonURL = new QPushButton(QStringLiteral("&URL"), c);
     ButtonURL->setGeometry(200, 52, 78, 22);
@@ -68,6 +69,7 @@ TLinkForm::TLinkForm(PaletteHost& host)
     SetTabChain({RadioButtonHREF, EditPath, CheckBoxRelativePath, ButtonPath, RadioButtonName, EditJump, ButtonURL,
                  EditOption, ButtonInsert});
     applyMode();
+    FitToFont(Client());
     EditPath->setFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "app/PaletteSwitches.h"
 #include "insert/LinkPath.h"
 #include "palettes/PaletteHost.h"
+#include "platform/FontFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,7 @@ namespace larkspur {
 QPointer<TPluginForm> PluginForm;
 
 void TPluginForm::Open(TFrameForm& frame) {
-    ShowPalette<TPluginForm>(PluginForm, *frame.MdiArea, [&frame] { return new TPluginForm(frame); });
+    ShowPalette<TPluginForm>(PluginForm, frame, [&frame] { return new TPluginForm(frame); });
 }
 
 TPluginForm::TPluginForm(PaletteHost& host)
@@ -37,9 +38,9 @@ TPluginForm::TPluginForm(PaletteHost& host)
     EditPath->setGeometry(4, 65, 128, 21);
     Label1->setBuddy(EditPath);
     CheckBoxRelative = new QCheckBox(QStringLiteral("相対(&R)"), c);
-    CheckBoxRelative->setGeometry(4, 91, 60, 20);
+    CheckBoxRelative->setGeometry(4, 91, 64, 20);
     ButtonPath = new QPushButton(QStringLiteral("参照(&C)..."), c);
-    ButtonPath->setGeometry(64, 90, 68, 22);
+    ButtonPath->setGeometry(68, 90, 64, 22);
     InsButton = new QPushButton(QStringLiteral("挿入(&I)"), c);
     InsButton->setObjectName(QStringLiteral("InsButton"));
     InsButton->setGeometry(4, 134, 128, 25);
@@ -57,6 +58,7 @@ TPluginForm::TPluginForm(PaletteHost& host)
     connect(ComboGroup, &QComboBox::activated, this, &TPluginForm::ComboGroupChange);
     ConnectClick(ButtonPath, [this] { ButtonPathClick(); });
     ConnectClick(InsButton, [this] { InsButtonClick(); });
+    FitToFont(Client());
     FormCreate();
     ComboGroup->setFocus();
 }

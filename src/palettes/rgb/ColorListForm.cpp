@@ -2,6 +2,8 @@
 
 #include "palettes/rgb/ColorListItems.h"
 #include "palettes/rgb/RgbForm.h"
+#include "platform/FontFit.h"
+#include "platform/ListKeys.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +22,7 @@ TFormColorList::TFormColorList(TForm16& palette) : QDialog(&palette), palette_(p
     ListBoxColor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBoxColor->setItemDelegate(new ColorItemDelegate(ListBoxColor));
     ListBoxColor->setUniformItemSizes(true);
+    SelectOnFirstMove(ListBoxColor);
     ButtonUp = new QPushButton(QStringLiteral("↑&Up"), this);
     ButtonUp->setGeometry(156, 4, 54, 24);
     ButtonDown = new QPushButton(QStringLiteral("↓&Down"), this);
@@ -37,6 +40,7 @@ TFormColorList::TFormColorList(TForm16& palette) : QDialog(&palette), palette_(p
     connect(ButtonDel, &QPushButton::clicked, this, &TFormColorList::ButtonDelClick);
     connect(ButtonOK, &QPushButton::clicked, this, &TFormColorList::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, &TFormColorList::ButtonCancelClick);
+    FitToFont(this);
     FormCreate();
     ListBoxColor->setFocus();
 }

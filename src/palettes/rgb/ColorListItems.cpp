@@ -1,8 +1,11 @@
 #include "palettes/rgb/ColorListItems.h"
 
+#include "platform/FontFit.h"
+
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace larkspur {
 
@@ -26,7 +29,7 @@ void ColorItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     // The name at (left + h, top + 2) on an opaque background.
     const QString name = index.data(Qt::DisplayRole).toString();
     const QFontMetrics metrics(option.font);
-    const QRect text(r.left() + h, r.top() + 2, metrics.horizontalAdvance(name) + 2, metrics.height());
+    const QRect text(r.left() + h, r.top() + 2, metrics.horizontalAdvance(name) + 2, TextLineHeight(option.font));
     painter->fillRect(text.intersected(r), pal.color(selected ? QPalette::Highlight : QPalette::Base));
     painter->setFont(option.font);
     painter->setPen(pal.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -41,7 +44,10 @@ void ColorItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 QSize ColorItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QString name = index.data(Qt::DisplayRole).toString();
-    return {16 + QFontMetrics(option.font).horizontalAdvance(name) + 4, 16};
+    // 16 pixels, or the text's line and two pixels above and below it when
+    // the font draws taller lines.
+    const int h = std::max(16, TextLineHeight(option.font) + 4);
+    return {h + QFontMetrics(option.font).horizontalAdvance(name) + 4, h};
 }
 
 QList<NamedColor> ColorItems(const QAbstractItemModel& model) {

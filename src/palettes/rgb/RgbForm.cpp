@@ -5,6 +5,7 @@
 #include "palettes/PaletteHost.h"
 #include "palettes/rgb/ColorListForm.h"
 #include "palettes/rgb/ColorListItems.h"
+#include "platform/FontFit.h"
 #include "platform/IniFile.h"
 #include "platform/Ui.h"
 
@@ -24,7 +25,7 @@ namespace larkspur {
 QPointer<TForm16> Form16;
 
 void TForm16::Open(TFrameForm& frame) {
-    ShowPalette<TForm16>(Form16, *frame.MdiArea, [&frame] { return new TForm16(frame); });
+    ShowPalette<TForm16>(Form16, frame, [&frame] { return new TForm16(frame); });
 }
 
 TForm16::TForm16(PaletteHost& host)
@@ -111,6 +112,7 @@ TForm16::TForm16(PaletteHost& host)
     });
     SetTabChain({ScrollBars[0], ScrollBars[1], ScrollBars[2], ButtonPaste, ButtonFont, ButtonRandom, ButtonRegister,
                  ComboBoxMode, ButtonList, ComboBoxColor});
+    FitToFont(Client());
     ScrollBars[0]->setFocus();
 }
 

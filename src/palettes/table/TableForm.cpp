@@ -5,6 +5,7 @@
 #include "palettes/PaletteHost.h"
 #include "palettes/table/TableComposition.h"
 #include "palettes/table/UpDown.h"
+#include "platform/FontFit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace larkspur {
 QPointer<TTableForm> TableForm;
 
 void TTableForm::Open(TFrameForm& frame) {
-    ShowPalette<TTableForm>(TableForm, *frame.MdiArea, [&frame] { return new TTableForm(frame); });
+    ShowPalette<TTableForm>(TableForm, frame, [&frame] { return new TTableForm(frame); });
 }
 
 TTableForm::TTableForm(PaletteHost& host)
@@ -61,6 +62,7 @@ TTableForm::TTableForm(PaletteHost& host)
     Button1->setAutoDefault(false);
     ConnectClick(Button1, [this] { Button1Click(); });
     SetTabChain({RadioButton1, UpDown1, UpDown2, Button1});
+    FitToFont(Client());
     RadioButton1->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "palettes/tagins/Form10key.h"
+#include "platform/FontFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,6 +55,7 @@ TForm10key::TForm10key(QWidget* parent) : QDialog(parent) {
     }
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    FitToFont(this);
 }
 
 QPushButton* TForm10key::Key(const QString& caption) const {

@@ -4,6 +4,7 @@
 #include "app/PaletteSwitches.h"
 #include "insert/LinkPath.h"
 #include "palettes/tagins/Form10key.h"
+#include "platform/FontFit.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -26,7 +27,7 @@ namespace larkspur {
 QPointer<TTagInsForm> TagInsForm;
 
 void TTagInsForm::Open(TFrameForm& frame) {
-    ShowPalette<TTagInsForm>(TagInsForm, *frame.MdiArea, [&frame] { return new TTagInsForm(frame); });
+    ShowPalette<TTagInsForm>(TagInsForm, frame, [&frame] { return new TTagInsForm(frame); });
 }
 
 TTagInsForm::TTagInsForm(PaletteHost& host)
@@ -88,6 +89,7 @@ TTagInsForm::TTagInsForm(PaletteHost& host)
     connect(TagBox, &QComboBox::currentIndexChanged, this, &TTagInsForm::TagBoxChange);
     ConnectClick(InsButton, [this] { InsButtonClick(); });
     setTabOrder(TagGroup, TagBox);
+    FitToFont(Client());
     FormCreate();
     TagBox->setFocus();
 }

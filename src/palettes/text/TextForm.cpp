@@ -3,7 +3,9 @@
 #include "app/FrameForm.h"
 #include "app/PaletteSwitches.h"
 #include "palettes/PaletteHost.h"
+#include "platform/FontFit.h"
 #include "platform/IniFile.h"
+#include "platform/ListKeys.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -16,7 +18,7 @@ namespace larkspur {
 QPointer<TTextForm> TextForm;
 
 void TTextForm::Open(TFrameForm& frame) {
-    ShowPalette<TTextForm>(TextForm, *frame.MdiArea, [&frame] { return new TTextForm(frame); });
+    ShowPalette<TTextForm>(TextForm, frame, [&frame] { return new TTextForm(frame); });
 }
 
 TTextForm::TTextForm(PaletteHost& host)
@@ -46,14 +48,17 @@ TTextForm::TTextForm(PaletteHost& host)
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setTextElideMode(Qt::ElideRight);
-    // The palette's size is fixed, so is the width of a column.
-    ListBox1->setGridSize(
-        QSize(ListBox1->width() - 2 * ListBox1->frameWidth() - 2, ListBox1->fontMetrics().height() + 2));
+    SelectOnFirstMove(ListBox1);
     connect(ComboBox1, &QComboBox::activated, this, &TTextForm::ComboBox1Change);
     ConnectClick(Button1, [this] { Button1Click(); });
     // A double click inserts, as OK does.
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
     SetTabChain({ComboBox1, ListBox1, Button1});
+    FitToFont(Client());
+    // The palette's size is fixed, so is the width of a column; a row is a
+    // line of text, Japanese glyphs included.
+    ListBox1->setGridSize(
+        QSize(ListBox1->width() - 2 * ListBox1->frameWidth() - 2, TextLineHeight(ListBox1->font()) + 2));
     FormCreate();
 }
 

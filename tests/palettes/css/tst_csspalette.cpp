@@ -144,7 +144,7 @@ void TestCssPalette::controlsAndEnabling() {
     TCSSForm* p = open();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QString("CSSパレット"));
-    QCOMPARE(p->Client()->size(), QSize(320, 142));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(320, 142)));
     QCOMPARE(p->SizeCheckBox->text(), QString("&SIZE"));
     QCOMPARE(p->Label1->text(), QString("&PT"));
     QCOMPARE(p->BoldCheckBox->text(), QString("&BOLD"));
@@ -159,12 +159,12 @@ void TestCssPalette::controlsAndEnabling() {
     QCOMPARE(p->GrammerGroupBox->title(), QString("文法"));
     QCOMPARE(p->TagRadioButton->text(), QString("タグ(&T)"));
     QCOMPARE(p->DefRadioButton->text(), QString("定義(&D)"));
-    QCOMPARE(p->StyleRadioButton->text(), QString("&STYLE"));
+    QCOMPARE(p->StyleRadioButton->text(), QString("ST&YLE"));
     QCOMPARE(p->Label4->text(), QString("↓編集欄(&E)"));
     QCOMPARE(p->OKButton->text(), QString("&OK"));
     QCOMPARE(p->SizeSpinEdit->value(), 12);
     QCOMPARE(p->SizeSpinEdit->maximum(), 99);
-    QCOMPARE(p->ColorPanel->size(), QSize(17, 17));
+    QCOMPARE(p->ColorPanel->size(), Designed(p->ColorPanel, QSize(17, 17)));
     QCOMPARE(SwatchColor(p->ColorPanel), QColor(Qt::black));
     QCOMPARE(SwatchColor(p->BGPanel), QColor(192, 192, 192));
     QVERIFY(p->TagRadioButton->isChecked());

@@ -107,7 +107,7 @@ void TestFontPalette::controlsAndEnabling() {
     TFontTagForm* p = open();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QString("FONTタグパレット"));
-    QCOMPARE(p->Client()->size(), QSize(325, 95));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(325, 95)));
     QCOMPARE(p->GroupBox1->title(), QString("サイズ"));
     QCOMPARE(p->GroupBox2->title(), QString("色"));
     QCOMPARE(p->GroupBox3->title(), QString("フォント"));
@@ -120,7 +120,7 @@ void TestFontPalette::controlsAndEnabling() {
     QCOMPARE(p->SpinFontSize->minimum(), 1);
     QCOMPARE(p->SpinFontSize->maximum(), 7);
     QCOMPARE(p->SpinFontSize->value(), 3);
-    QCOMPARE(p->ColorPanel->size(), QSize(29, 17));
+    QCOMPARE(p->ColorPanel->size(), Designed(p->ColorPanel, QSize(29, 17)));
     QCOMPARE(p->ColorText, QString("#000000"));
     // The spin edit starts enabled, the other two dependent controls do not.
     QVERIFY(p->SpinFontSize->isEnabled());

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void browsingFillsTheSize_data();
     void browsingFillsTheSize();
     void browsingWithoutReadingTheSize();
+    void unreadableImages_data();
     void unreadableImages();
     void okReplacesTheSelection();
 };
@@ -99,7 +101,7 @@ void TestImgPalette::controlsAndDefaults() {
     TImgForm* p = open();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QString("画像パレット"));
-    QCOMPARE(p->Client()->size(), QSize(206, 162));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(206, 162)));
     QCOMPARE(p->Label3->text(), QString("&SRC"));
     QCOMPARE(p->ButtonFile->text(), QString("参照(&C)"));
     QCOMPARE(p->CheckBoxRelativePath->text(), QString("↑相対パスを使う(&R)"));
@@ -169,35 +171,43 @@ void TestImgPalette::browsingWithoutReadingTheSize() {
     p->ButtonFile->click();
     QCOMPARE(p->Width->text(), QString("37"));
     QCOMPARE(f->ui.fileRequests.last().initialDir, f->Path("site/img/"));
-    // A type the reader does not know gives 0 and 0.
+    // A type the reader does not know: the status bar says so, the sizes stay.
     f->ui.AnswerFile(f->Path("site/index.html"));
     p->ButtonFile->click();
-    QCOMPARE(p->Width->text(), QString("0"));
-    QCOMPARE(p->Height->text(), QString("0"));
+    QCOMPARE(p->Width->text(), QString("37"));
+    QCOMPARE(p->Height->text(), QString("21"));
+    QCOMPARE(f->frame->StatusBar->currentMessage(), f->Path("site/index.html") + " の大きさを読み取れませんでした");
     f->ui.AnswerCancel();
     p->ButtonFile->click();
     QCOMPARE(p->SRCEdit->text(), QString("index.html"));
 }
 
+void TestImgPalette::unreadableImages_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: the file is gone
+    QTest::newRow("broken JPEG") << "broken.jpg" << QByteArray("not a jpeg");
+    QTest::newRow("GIF without a size") << "empty.gif" << QByteArray("GIF89a");
+    QTest::newRow("PNG without a header") << "junk.png" << QByteArray("\x89PNG junk");
+    QTest::newRow("vanished after the dialog") << "gone.png" << QByteArray();
+}
+
 void TestImgPalette::unreadableImages() {
+    // The source changes; the sizes stay as they were (never WIDTH="0"), and
+    // the status bar says why.
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
     TImgForm* p = open();
     f->ui.AnswerFile(kImages + "tiny.gif");
     p->ButtonFile->click();
-    // A broken JPEG: the source changes, the sizes stay, the error is shown.
-    QVERIFY(WriteFileBytes(f->Path("broken.jpg"), "not a jpeg"));
-    f->ui.AnswerFile(f->Path("broken.jpg"));
+    if (!bytes.isEmpty())
+        QVERIFY(WriteFileBytes(f->Path(name), bytes));
+    f->ui.AnswerFile(f->Path(name));
     p->ButtonFile->click();
-    QCOMPARE(p->SRCEdit->text(), QString("broken.jpg"));
+    QCOMPARE(p->SRCEdit->text(), name);
     QCOMPARE(p->Width->text(), QString("37"));
-    QCOMPARE(f->ui.messages.size(), 1);
-    QVERIFY(f->ui.messages[0].text.startsWith("JPEG エラー #"));
-    QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
-    QCOMPARE(f->ui.messages[0].icon, MsgIcon::Stop);
-    // A file that vanished after the dialog: reported the same way.
-    f->ui.AnswerFile(f->Path("gone.png"));
-    p->ButtonFile->click();
-    QCOMPARE(f->ui.messages.last().text, "ファイル " + f->Path("gone.png") + " は開けません");
     QCOMPARE(p->Height->text(), QString("21"));
+    QCOMPARE(f->frame->StatusBar->currentMessage(), f->Path(name) + " の大きさを読み取れませんでした");
+    QVERIFY(f->ui.messages.isEmpty());
     QVERIFY(!doc->Modified());
 }
 

@@ -103,7 +103,7 @@ void TestLinkPalette::controlsAndSwitch() {
     TLinkForm* p = open();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QString("リンクパレット"));
-    QCOMPARE(p->Client()->size(), QSize(282, 103));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(282, 103)));
     QCOMPARE(p->RadioButtonHREF->text(), QString("&HREF"));
     QCOMPARE(p->Label1->text(), QString("&PATH"));
     QCOMPARE(p->CheckBoxRelativePath->text(), QString("相対パスで指定する(&R)↑"));

@@ -127,13 +127,13 @@ void TestPluginPalette::controlsAndRows() {
     TPluginForm* p = open();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QString("プラグインパレット"));
-    QCOMPARE(p->Client()->size(), QSize(359, 163));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(359, 163)));
     QCOMPARE(p->Label2->text(), QString("↓ファイルの種類(&G)"));
     QCOMPARE(p->Label1->text(), QString("↓&SRC"));
     QCOMPARE(p->CheckBoxRelative->text(), QString("相対(&R)"));
     QCOMPARE(p->ButtonPath->text(), QString("参照(&C)..."));
     QCOMPARE(p->InsButton->text(), QString("挿入(&I)"));
-    QCOMPARE(p->ScrollBox->size(), QSize(220, 153));
+    QCOMPARE(p->ScrollBox->size(), Designed(p->ScrollBox, QSize(220, 153)));
     QCOMPARE(p->Label2->buddy(), p->ComboGroup);
     QCOMPARE(p->ComboGroup->currentText(), QString("MIDI"));
     QVERIFY(!p->ComboGroup->isEditable());
@@ -141,8 +141,8 @@ void TestPluginPalette::controlsAndRows() {
     QCOMPARE(p->CheckBoxParam[2]->text(), QString("AUTOSTART"));
     QVERIFY(p->CheckBoxParam[2]->isEnabled() && p->EditParam[2]->isEnabled());
     QVERIFY(!p->CheckBoxParam[3]->isEnabled() && !p->EditParam[3]->isEnabled());
-    QCOMPARE(p->CheckBoxParam[9]->geometry(), QRect(0, 180, 120, 20));
-    QCOMPARE(p->EditParam[9]->geometry(), QRect(120, 180, 80, 20));
+    QCOMPARE(p->CheckBoxParam[9]->geometry(), Designed(p->CheckBoxParam[9], QRect(0, 180, 120, 20)));
+    QCOMPARE(p->EditParam[9]->geometry(), Designed(p->EditParam[9], QRect(120, 180, 80, 20)));
     choose(p, 1);
     QVERIFY(p->CheckBoxParam[1]->isEnabled());
     QVERIFY(!p->CheckBoxParam[2]->isEnabled());

@@ -5,6 +5,7 @@
 #include "palettes/rgb/ColorListItems.h"
 #include "palettes/rgb/ColorMix.h"
 #include "palettes/rgb/RgbForm.h"
+#include "platform/FontFit.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
@@ -155,7 +156,7 @@ void TestRgbPalette::controls() {
     QVERIFY(!f->frame->Action("ParetteRGB")->isEnabled());
     TForm16* p = open();
     QCOMPARE(p->windowTitle(), QString("RGBパレット"));
-    QCOMPARE(p->Client()->size(), QSize(447, 132));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(447, 132)));
     QCOMPARE(p->GroupBox1->title(), QString("色成分数値"));
     QCOMPARE(p->GroupBox2->title(), QString("状態"));
     QCOMPARE(p->ButtonPaste->text(), QString("貼り付け(&P)"));
@@ -177,9 +178,15 @@ void TestRgbPalette::controls() {
     }
     QVERIFY(p->Edit4->isReadOnly());
     QCOMPARE(p->Edit4->maxLength(), 7);
-    // Items are 16 pixels high and drawn with the swatch.
+    // Items are 16 pixels high, taller where the font's line with Japanese
+    // names (and two pixels above and below it) needs more.
     QStyleOptionViewItem option;
-    QCOMPARE(p->ComboBoxColor->itemDelegate()->sizeHint(option, p->ComboBoxColor->model()->index(0, 0)).height(), 16);
+    const QModelIndex first = p->ComboBoxColor->model()->index(0, 0);
+    option.font.setPixelSize(6);
+    QCOMPARE(p->ComboBoxColor->itemDelegate()->sizeHint(option, first).height(), 16);
+    option.font = p->ComboBoxColor->font();
+    QCOMPARE(p->ComboBoxColor->itemDelegate()->sizeHint(option, first).height(),
+             std::max(16, TextLineHeight(option.font) + 4));
 }
 
 void TestRgbPalette::colourTextAndFontPair() {
@@ -308,7 +315,7 @@ void TestRgbPalette::listEditor() {
     const quint32 listColor = p->ListColor();
     TFormColorList editor(*p);
     QCOMPARE(editor.windowTitle(), QString("色リスト"));
-    QCOMPARE(editor.size(), QSize(214, 207));
+    QCOMPARE(editor.size(), Designed(&editor, QSize(214, 207)));
     QCOMPARE(editor.ButtonUp->text(), QString("↑&Up"));
     QCOMPARE(editor.ButtonDown->text(), QString("↓&Down"));
     QCOMPARE(editor.ButtonDel->text(), QString("削除(&R)"));

@@ -99,7 +99,7 @@ void TestTablePalette::controls() {
     TTableForm* p = open();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QString("表定義"));
-    QCOMPARE(p->Client()->size(), QSize(208, 104));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(208, 104)));
     QCOMPARE(p->RadioGroup1->title(), QString("内容"));
     QCOMPARE(p->RadioButton1->text(), QString("T&D"));
     QCOMPARE(p->RadioButton2->text(), QString("T&H"));

@@ -269,11 +269,11 @@ void TestTagInspector::layoutAndFocus() {
     QCOMPARE(p->CheckBoxRelativePath->text(), QString("相対(&R)"));
     QVERIFY(!p->CheckBoxRelativePath->isChecked());
     QCOMPARE(p->InsButton->text(), QString("挿入(&I)"));
-    QCOMPARE(p->ScrollBox->size(), QSize(241, 169));
+    QCOMPARE(p->ScrollBox->size(), Designed(p->ScrollBox, QSize(241, 169)));
     for (int i = 0; i < 20; ++i) {
-        QCOMPARE(p->CheckBoxAttr[i]->geometry(), QRect(0, 20 * i, 110, 20));
-        QCOMPARE(p->ComboBoxAttr[i]->geometry(), QRect(110, 20 * i, 90, 20));
-        QCOMPARE(p->ButtonAttr[i]->geometry(), QRect(200, 20 * i, 20, 20));
+        QCOMPARE(p->CheckBoxAttr[i]->geometry(), Designed(p->CheckBoxAttr[i], QRect(0, 20 * i, 110, 20)));
+        QCOMPARE(p->ComboBoxAttr[i]->geometry(), Designed(p->ComboBoxAttr[i], QRect(110, 20 * i, 90, 20)));
+        QCOMPARE(p->ButtonAttr[i]->geometry(), Designed(p->ButtonAttr[i], QRect(200, 20 * i, 20, 20)));
     }
     QVERIFY(!p->TagGroup->isEditable());
     QVERIFY(!p->TagBox->isEditable());
@@ -697,7 +697,7 @@ void TestTagInspector::numericPad() {
                                                 {"7", {24, 68}},  {"5", {54, 98}},  {"3", {84, 128}},
                                                 {"0", {24, 158}}, {",", {54, 158}}, {".", {84, 158}}};
     for (const auto& [caption, at] : keys)
-        QCOMPARE(pad.Key(caption)->geometry(), QRect(at, QSize(30, 30)));
+        QCOMPARE(pad.Key(caption)->geometry(), Designed(pad.Key(caption), QRect(at, QSize(30, 30))));
     pad.ButtonBS->click();
     QCOMPARE(pad.EditTenkey->text(), QString()); // BS on nothing
     for (const char* k : {"1", ",", ",", "%", "*", "."})

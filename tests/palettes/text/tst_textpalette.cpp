@@ -53,6 +53,8 @@ private Q_SLOTS:
     void editsOnDiskShowAtTheNextChoice();
     void insertTwiceWithoutTouchingThePair();
     void nothingSelected();
+    void firstKeyInTheListSelects_data();
+    void firstKeyInTheListSelects();
     void emptyOrVanishedFile();
     void bigAndLongFiles();
     void shippedSentences();
@@ -77,7 +79,7 @@ void TestTextPalette::categoriesAndSentences() {
     TTextForm* p = open();
     QVERIFY(p);
     QCOMPARE(p->windowTitle(), QString("短文パレット"));
-    QCOMPARE(p->Client()->size(), QSize(376, 138));
+    QCOMPARE(p->Client()->size(), Designed(p->Client(), QSize(376, 138)));
     QCOMPARE(p->Label1->text(), QString("カテゴリ(&C)"));
     QCOMPARE(p->Label1->buddy(), p->ComboBox1);
     QCOMPARE(p->Button1->text(), QString("&OK"));
@@ -123,6 +125,34 @@ void TestTextPalette::nothingSelected() {
     QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
     QCOMPARE(f->ui.messages[0].icon, MsgIcon::None);
     QCOMPARE(doc->Text(), QString());
+}
+
+void TestTextPalette::firstKeyInTheListSelects_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("Home") << int(Qt::Key_Home) << "こんにちは。";
+    // The sentences stand in columns: End goes to the end of the top line.
+    QTest::newRow("End") << int(Qt::Key_End) << "こんにちは。";
+    QTest::newRow("Down") << int(Qt::Key_Down) << "こんにちは。";
+    QTest::newRow("Space") << int(Qt::Key_Space) << "こんにちは。";
+}
+
+void TestTextPalette::firstKeyInTheListSelects() {
+    // After "何も選択されていません" the list has the focus with its first row
+    // current but not selected: the first key that moves must select.
+    QFETCH(int, key);
+    QFETCH(QString, inserted);
+    TTextForm* p = open();
+    p->Button1->click();
+    p->ListBox1->setFocus();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(p->ListBox1, &focusIn);
+    QCOMPARE(p->ListBox1->currentRow(), 0);
+    QTest::keyClick(p->ListBox1, Qt::Key(key));
+    f->ui.messages.clear();
+    p->Button1->click();
+    QVERIFY(f->ui.messages.isEmpty());
+    QCOMPARE(doc->Text(), inserted);
 }
 
 void TestTextPalette::emptyOrVanishedFile() {
