@@ -47,7 +47,7 @@ void TFrameForm::LoadSettings() {
     const bool first = firstStart && !defaultsPath_.isEmpty() && QFileInfo(defaultsPath_).isFile();
     // A settings file that is there but cannot be read (a folder, no read
     // permission) is said once the window shows; the defaults stand in.
-    if (!firstStart) {
+    if (QFileInfo::exists(settingsPath_)) {
         QFile probe(settingsPath_);
         if (!QFileInfo(settingsPath_).isFile() || !probe.open(QIODevice::ReadOnly))
             startNotes_ << QStringLiteral("設定ファイル %1 を読み込めません。既定の設定で起動します。").arg(settingsPath_);

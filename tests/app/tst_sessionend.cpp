@@ -65,7 +65,8 @@ void TestSessionEnd::signalDuringADocumentsBox() {
     QFETCH(QString, kind);
     QFETCH(QStringList, texts);
     QTemporaryDir dir;
-    const QString page = dir.filePath("a.html");
+    QVERIFY(QDir(dir.path()).mkdir("site"));
+    const QString page = dir.filePath("site/a.html");
     const QByteArray bytes = kind == "notice" ? QByteArray("\x00\x01\xff\xfe<p>x</p>", 13) : QByteArray("<p>x</p>");
     QVERIFY(WriteFileBytes(page, bytes));
     FirstBoxRealUi ui;
@@ -94,8 +95,7 @@ void TestSessionEnd::signalDuringADocumentsBox() {
             if (kind == "question") {
                 form->close(); // asks; SIGTERM comes while it asks
             } else {
-                QVERIFY(QDir(dir.path()).rename("a.html", "a.html.moved"));
-                QVERIFY(QDir(dir.path()).mkdir("a.html")); // the save cannot write a folder
+                QVERIFY(QDir(dir.filePath("site")).removeRecursively()); // nowhere to save to
                 FrameForm->Action("FileSave1")->trigger();
             }
         });

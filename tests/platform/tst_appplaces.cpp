@@ -208,9 +208,11 @@ void TestAppPlaces::settingsThatCannotBeWritten() {
     {
         TFrameForm frame(ui, shell, path);
         frame.show();
+        if (!written)
+            ui.AnswerButton(MsgResult::No); // stay rather than end without the settings
         QCOMPARE(frame.close(), written);
         if (!written) {
-            QCOMPARE(ui.Texts(), QStringList{path + " に書き込めません"});
+            QCOMPARE(ui.Texts(), (QStringList{path + " に書き込めません", "設定を保存せずに終了しますか？"}));
             QVERIFY(frame.isVisible());
             ui.messages.clear();
             if (!link.isEmpty())

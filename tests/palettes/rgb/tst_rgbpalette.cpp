@@ -520,8 +520,10 @@ void TestRgbPalette::failedWriteAtTheEndKeepsTheProgramRunning() {
     Form16->SetColorList({{"B", 2}});
     QVERIFY(QDir(f->Path("gone")).removeRecursively());
     doc->CloseWithoutQuery();
+    f->ui.AnswerButton(MsgResult::No); // stay rather than end without it
     QVERIFY(!f->Close());
-    QCOMPARE(f->ui.Texts(), QStringList({f->Path("gone/colors.ini") + " に書き込めません"}));
+    QCOMPARE(f->ui.Texts(),
+             QStringList({f->Path("gone/colors.ini") + " に書き込めません", "設定を保存せずに終了しますか？"}));
     QVERIFY(!QFile::exists(f->SettingsPath())); // the settings wait too
     QVERIFY(Form16);
     QVERIFY(QDir(f->dir.path()).mkdir("gone"));
