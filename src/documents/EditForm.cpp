@@ -315,6 +315,13 @@ void TEditForm::SaveFile(const QString& name) {
 
 void TEditForm::offerCompletion(int typed) {
     using B = QsciScintillaBase;
+    // A list that what was typed has completed, or a ">" that ends the tag,
+    // closes it: Enter after a tag typed by hand starts a new line.
+    if (send(B::SCI_AUTOCACTIVE) &&
+        (typed == '>' ||
+         TypedCompletesList(shownWords_, QString::fromUtf8(TextBytes(send(B::SCI_AUTOCPOSSTART),
+                                                                     send(B::SCI_GETCURRENTPOS))))))
+        send(B::SCI_AUTOCCANCEL);
     if (composing_ || displayBreaks_ ||
         !(typed == '<' || typed == '/' || typed == ' ' || typed == '"' || typed == '\''))
         return;
@@ -330,6 +337,7 @@ void TEditForm::offerCompletion(int typed) {
     send(B::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR, B::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
     send(B::SCI_AUTOCSETORDER, B::SC_ORDER_PERFORMSORT);
     send(B::SCI_AUTOCSETMAXHEIGHT, 12);
+    shownWords_ = words;
     const QByteArray list = words.join(u'\n').toUtf8();
     Editor->SendScintilla(B::SCI_AUTOCSHOW, 0UL, list.constData());
 }

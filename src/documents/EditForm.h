@@ -143,6 +143,7 @@ private:
     Language language_ = Language::Plain;
     BackgroundStyler* styler_ = nullptr; // a child of the editor
     TagVocabulary vocabulary_;
+    QStringList shownWords_; // the words of the completion list shown last
     bool composing_ = false; // an input method has text in composition
     Cp932Origins origins_;
     FileStamp diskStamp_;   // the file as last loaded or saved here

@@ -250,4 +250,18 @@ void TagVocabulary::sortWords(QStringList& words) {
     words.erase(std::unique(words.begin(), words.end()), words.end());
 }
 
+bool TypedCompletesList(const QStringList& words, const QString& typed) {
+    if (typed.isEmpty())
+        return false;
+    bool whole = false;
+    for (const QString& word : words) {
+        if (!word.startsWith(typed, Qt::CaseInsensitive))
+            continue;
+        if (word.size() > typed.size())
+            return false;
+        whole = true;
+    }
+    return whole;
+}
+
 } // namespace larkspur

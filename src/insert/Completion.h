@@ -26,6 +26,11 @@ struct CompletionContext {
 // element opened before them is not offered for closing.
 CompletionContext CompletionAt(QByteArrayView text, qsizetype caret, qsizetype window = 2 << 20);
 
+// True when what was typed since a list opened leaves nothing to choose: it
+// is one of the words, whole (without regard to case), and no longer word
+// begins with it. The list then closes, so that the next Enter is a line end.
+bool TypedCompletesList(const QStringList& words, const QString& typed);
+
 // The words of the tag definition file at `path` for a context, sorted
 // without regard to case, lower-cased when `small`. All tag names are read
 // once per version of the file.

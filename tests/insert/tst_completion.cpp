@@ -26,6 +26,10 @@ private Q_SLOTS:
     void words_data();
     void words();
     void listInTheDocument();
+    void typedCompletesList_data();
+    void typedCompletesList();
+    void enterAfterATypedTagIsALineEnd_data();
+    void enterAfterATypedTagIsALineEnd();
     void noListWhileComposing();
 
 private:
@@ -194,6 +198,60 @@ void TestCompletion::listInTheDocument() {
     notes->Editor->setFocus();
     QTest::keyClicks(notes->Editor, "<");
     QVERIFY(!notes->Editor->SendScintilla(B::SCI_AUTOCACTIVE));
+}
+
+void TestCompletion::typedCompletesList_data() {
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("complete");
+    const QStringList tags{"B", "BR", "IMG", "TD"};
+    QTest::newRow("whole and alone") << tags << "img" << true;
+    QTest::newRow("a longer word begins with it") << tags << "b" << false;
+    QTest::newRow("the longer word whole") << tags << "br" << true;
+    QTest::newRow("a start only") << tags << "im" << false;
+    QTest::newRow("nothing typed") << tags << "" << false;
+    QTest::newRow("past every word") << tags << "imgx" << false;
+    QTest::newRow("end tag with its bracket") << QStringList{"h2>"} << "h2>" << true;
+    QTest::newRow("Japanese value") << QStringList{"見出し", "見出し2"} << "見出し2" << true;
+}
+
+void TestCompletion::typedCompletesList() {
+    QFETCH(QStringList, words);
+    QFETCH(QString, typed);
+    QFETCH(bool, complete);
+    QCOMPARE(TypedCompletesList(words, typed), complete);
+}
+
+void TestCompletion::enterAfterATypedTagIsALineEnd_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("end tag") << "<td>見出し</td>";
+    QTest::newRow("tag name") << "<img";
+    QTest::newRow("attribute") << "<a href";
+    QTest::newRow("bracket ends a tag whose name begins others") << "<b>";
+    QTest::newRow("choice in quotes") << "<td nowrap align=\"left";
+}
+
+void TestCompletion::enterAfterATypedTagIsALineEnd() {
+    // Typed at normal speed, each character by itself; Enter then starts a
+    // new line instead of taking a list's entry.
+    QFETCH(QString, typed);
+    TEditForm* form = f->frame->NewEditForm();
+    QsciScintilla* e = form->Editor;
+    QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
+    e->setFocus();
+    for (QChar c : typed) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(e, c.toLatin1());
+        } else { // Japanese comes through the input method
+            QInputMethodEvent commit;
+            commit.setCommitString(c);
+            QCoreApplication::sendEvent(e, &commit);
+        }
+    }
+    QVERIFY(!e->SendScintilla(B::SCI_AUTOCACTIVE));
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClicks(e, "X");
+    QCOMPARE(form->Text(), typed + "\r\nX");
 }
 
 void TestCompletion::noListWhileComposing() {
