@@ -1,6 +1,7 @@
 // TFrameForm: settings, start, shut-down, files from the command line and
 // from drops, and the arrangement of the MDI children.
 #include "app/FrameForm.h"
+#include "app/Startup.h"
 
 #include "browser/BrowserLink.h"
 
@@ -161,11 +162,16 @@ void TFrameForm::showEvent(QShowEvent* event) {
 void TFrameForm::FormShow() {
     for (const QString& note : std::exchange(startNotes_, {}))
         ui_.MessageBox(this, note, QStringLiteral("Larkspur"), MsgIcon::Exclamation, MsgButtons::Ok);
+    QStringList skipped;
     for (const QString& argument : arguments_) {
-        if (!FileExists(argument))
+        if (!FileExists(argument)) {
+            skipped << argument; // missing, a folder, a link to nowhere, a name the locale cannot spell
             continue;
+        }
         loadDocument(NewEditForm(), LongFileName(argument));
     }
+    if (!skipped.isEmpty())
+        ShowStatusMessage(SkippedFilesNote(skipped));
 }
 
 void TFrameForm::loadDocument(TEditForm* form, const QString& path) {

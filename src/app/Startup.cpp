@@ -36,6 +36,14 @@ int StartLarkspur(Ui& ui, Shell& shell, const StartOptions& options, const std::
     return result;
 }
 
+QString SkippedFilesNote(const QStringList& names) {
+    constexpr int kShown = 3;
+    QString note = QStringLiteral("開けないファイルを飛ばしました: ") + names.mid(0, kShown).join(QStringLiteral("、"));
+    if (names.size() > kShown)
+        note += QStringLiteral(" ほか %1 件").arg(names.size() - kShown);
+    return note;
+}
+
 int LarkspurMain(int argc, char** argv) {
     // --help and --version answer before anything else: no window, no lock,
     // no settings.

@@ -22,6 +22,10 @@ struct StartOptions {
 // `runLoop` once the main window exists (0 for a normal end).
 int StartLarkspur(Ui& ui, Shell& shell, const StartOptions& options, const std::function<int()>& runLoop);
 
+// The status bar's note on command-line names that were not opened: the
+// first three names, then how many more.
+QString SkippedFilesNote(const QStringList& names);
+
 // The whole program, for main().
 int LarkspurMain(int argc, char** argv);
 

@@ -261,7 +261,14 @@ void TestFrameForm::commandsWithoutADocument() {
 void TestFrameForm::commandLineFiles() {
     QVERIFY(WriteFileBytes(f->Path("a.html"), "<p>a</p>"));
     QDir::setCurrent(f->dir.path());
-    TFrameForm& frame = f->Start({"a.html", f->Path("missing.html"), f->Path("a.html"), f->dir.path()});
+    QVERIFY(QFile::link(f->Path("nowhere.html"), f->Path("dangling.html")));
+    QVERIFY(QFile::link(f->Path("loop.html"), f->Path("loop.html")));
+    TFrameForm& frame = f->Start({"a.html", f->Path("missing.html"), f->Path("a.html"), f->dir.path(),
+                                  f->Path("dangling.html"), f->Path("loop.html"), "b\uFFFD.html"});
+    // The names not opened are said once, without a box.
+    QCOMPARE(frame.StatusBar->currentMessage(),
+             "開けないファイルを飛ばしました: " + f->Path("missing.html") + "、" + f->dir.path() + "、" +
+                 f->Path("dangling.html") + " ほか 2 件");
     QCOMPARE(frame.Children().size(), 2);
     QCOMPARE(doc(0)->windowTitle(), f->Path("a.html"));
     QCOMPARE(doc(1)->windowTitle(), f->Path("a.html"));
