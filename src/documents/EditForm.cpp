@@ -100,10 +100,15 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     styler_ = new BackgroundStyler(*Editor);
     connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
         using B = QsciScintillaBase;
-        if (type & B::SC_MOD_BEFOREINSERT)
+        if (type & B::SC_MOD_BEFOREINSERT) {
             styler_->BeforeModify(position, length, 0);
-        else if (type & B::SC_MOD_BEFOREDELETE)
+        } else if (type & B::SC_MOD_BEFOREDELETE) {
             styler_->BeforeModify(position, 0, length);
+            // A line end deleted (a line count that comes back through an
+            // insertion would hide it).
+            if (send(B::SCI_LINEFROMPOSITION, position) != send(B::SCI_LINEFROMPOSITION, position + length))
+                breakLinesKnown_ = false;
+        }
         // Undo and redo give text back without its marks: a display break
         // that comes back so is marked again.
         if (displayBreaks_ && (type & B::SC_MOD_INSERTTEXT) && (type & (B::SC_PERFORMED_UNDO | B::SC_PERFORMED_REDO)))
@@ -215,6 +220,12 @@ void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
     send(B::SCI_CLEARALL);
     send(B::SCI_ALLOCATE, text.size() + 4096);
     Editor->SendScintilla(B::SCI_APPENDTEXT, uintptr_t(text.size()), text.constData());
+    breakLinesKnown_ = false;
+    // The control counts its allocations of the character index.
+    if (displayBreaks_ && !(send(B::SCI_GETLINECHARACTERINDEX) & B::SC_LINECHARACTERINDEX_UTF32))
+        send(B::SCI_ALLOCATELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF32);
+    else if (!displayBreaks_ && (send(B::SCI_GETLINECHARACTERINDEX) & B::SC_LINECHARACTERINDEX_UTF32))
+        send(B::SCI_RELEASELINECHARACTERINDEX, B::SC_LINECHARACTERINDEX_UTF32);
     if (displayBreaks_) {
         send(B::SCI_INDICSETSTYLE, kDisplayBreakIndicator, B::INDIC_HIDDEN);
         send(B::SCI_SETINDICATORCURRENT, kDisplayBreakIndicator);
@@ -633,8 +644,48 @@ void TEditForm::ShowCaretPos() {
         if (sub > 0)
             displayStart = std::max(lineStart, send(B::SCI_POSITIONFROMPOINT, 0, y));
     }
-    long column = send(B::SCI_COUNTCHARACTERS, displayStart, pos);
+    long column = 0;
+    if (displayBreaks_) {
+        // The file's own line and column: display breaks are no line ends.
+        const std::vector<long>& breaks = breakLines();
+        const auto before = std::lower_bound(breaks.begin(), breaks.end(), docLine);
+        line = docLine - long(before - breaks.begin());
+        long first = docLine; // the control's first line of this file line
+        for (auto it = before; it != breaks.begin() && *(it - 1) == first - 1; --it)
+            --first;
+        // Characters through the control's character index: a file line of
+        // megabytes is not counted character by character.
+        const long firstChar = send(B::SCI_INDEXPOSITIONFROMLINE, first, B::SC_LINECHARACTERINDEX_UTF32);
+        const long lineChar = send(B::SCI_INDEXPOSITIONFROMLINE, docLine, B::SC_LINECHARACTERINDEX_UTF32);
+        column = lineChar - firstChar - (docLine - first) + send(B::SCI_COUNTCHARACTERS, lineStart, pos);
+    } else {
+        column = send(B::SCI_COUNTCHARACTERS, displayStart, pos);
+    }
     host_.SetStatusText(1, QStringLiteral("%1,%2").arg(column + 1).arg(line + 1));
+}
+
+const std::vector<long>& TEditForm::breakLines() {
+    using B = QsciScintillaBase;
+    // Text without line ends moves no line: the list holds until a line end
+    // comes or goes.
+    const long lines = send(B::SCI_GETLINECOUNT);
+    if (breakLinesKnown_ && lines == breakLinesCount_)
+        return breakLines_;
+    breakLinesCount_ = lines;
+    // One step per marked break: the indicator's runs alternate between
+    // breaks and the text between them.
+    breakLines_.clear();
+    const long length = send(B::SCI_GETLENGTH);
+    for (long at = 0; at < length;) {
+        const long end = send(B::SCI_INDICATOREND, kDisplayBreakIndicator, at);
+        if (send(B::SCI_INDICATORVALUEAT, kDisplayBreakIndicator, at))
+            breakLines_.push_back(send(B::SCI_LINEFROMPOSITION, at));
+        if (end <= at)
+            break;
+        at = end;
+    }
+    breakLinesKnown_ = true;
+    return breakLines_;
 }
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event) {

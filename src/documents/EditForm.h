@@ -137,6 +137,12 @@ private:
     bool bom_ = false;
     bool escapes_ = false;
     bool displayBreaks_ = false;
+    // The control's lines that end in a marked display break, ascending;
+    // found again after an edit that adds or removes a line end.
+    const std::vector<long>& breakLines();
+    std::vector<long> breakLines_;
+    long breakLinesCount_ = 0; // the control's line count they were found at
+    bool breakLinesKnown_ = false;
     bool highlight_ = true;
     bool lineNumbers_ = true;
     int lineNumberDigits_ = 0;

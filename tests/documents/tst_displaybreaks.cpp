@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <Qsci/qsciscintilla.h>
+#include <QLabel>
 #include <QtTest>
 
 using namespace larkspur;
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void typedLineSeparatorIsKept();
     void undoneDeletionOfABreakIsStillABreak();
     void tagUnderTheCaretAcrossBreaks();
+    void statusBarCountsTheFilesLines();
 
 private:
     TEditForm* open(const QByteArray& bytes);
@@ -191,6 +193,39 @@ void TestDisplayBreaks::undoneDeletionOfABreakIsStillABreak() {
     form->Editor->SendScintilla(B::SCI_UNDO);
     form->SaveFile(form->windowTitle());
     QCOMPARE(ReadFileBytes(f->Path("min.html")), bytes);
+}
+
+void TestDisplayBreaks::statusBarCountsTheFilesLines() {
+    const QByteArray line = minified(20000);
+    const long chars = long(QString::fromUtf8(line).size()); // no character outside the BMP
+    TEditForm* form = open("a\r\n" + line + "\r\nbc");
+    QVERIFY(form->HasDisplayBreaks());
+    QsciScintilla* e = form->Editor;
+    const auto at = [&](long position) {
+        e->SendScintilla(B::SCI_GOTOPOS, position);
+        form->ShowCaretPos();
+        return f->frame->StatusPanels[1]->text();
+    };
+    const long lines = e->SendScintilla(B::SCI_GETLINECOUNT);
+    QVERIFY(lines > 10);
+    const long endOfLong = e->SendScintilla(B::SCI_GETLINEENDPOSITION, lines - 2);
+    QCOMPARE(at(endOfLong), QString("%1,2").arg(chars + 1));
+    QCOMPARE(at(e->SendScintilla(B::SCI_GETLENGTH)), QString("3,3"));
+    // The start of the fourth display line of the long line.
+    const long fourth = e->SendScintilla(B::SCI_POSITIONFROMLINE, 4);
+    const long before = long(QString::fromUtf8(form->Text().toUtf8().left(fourth - 3 * 3)).size()) - 3;
+    QCOMPARE(at(fourth), QString("%1,2").arg(before + 1));
+    // A line end typed in the long line, then taken back.
+    QTest::keyClick(e, Qt::Key_Return);
+    QCOMPARE(at(e->SendScintilla(B::SCI_GETLENGTH)), QString("3,4"));
+    QCOMPARE(at(e->SendScintilla(B::SCI_GETLINEENDPOSITION, e->SendScintilla(B::SCI_GETLINECOUNT) - 2)),
+             QString("%1,3").arg(chars - before + 1));
+    e->SendScintilla(B::SCI_UNDO);
+    QCOMPARE(at(endOfLong), QString("%1,2").arg(chars + 1));
+    // A break deleted joins two display lines of the same file line.
+    e->SendScintilla(B::SCI_GOTOPOS, fourth);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QCOMPARE(at(e->SendScintilla(B::SCI_GETLENGTH)), QString("3,3"));
 }
 
 void TestDisplayBreaks::tagUnderTheCaretAcrossBreaks() {
