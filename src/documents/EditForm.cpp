@@ -690,7 +690,18 @@ const std::vector<long>& TEditForm::breakLines() {
 
 bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: styler_->BeforeKey(); break;
+    case QEvent::KeyPress: {
+        // Alt with a printable key reaches the editor only when no mnemonic
+        // or shortcut took it: it is not text (the control would type the
+        // letter). AltGr comes without the Alt modifier.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
+        styler_->BeforeKey();
+        break;
+    }
     case QEvent::InputMethod:
         // No completion list while text is being composed.
         composing_ = !static_cast<QInputMethodEvent*>(event)->preeditString().isEmpty();

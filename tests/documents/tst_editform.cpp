@@ -28,6 +28,7 @@ private Q_SLOTS:
     void newWindowShowsInsertAndFirstPosition();
     void caretPositionAfterTyping_data();
     void caretPositionAfterTyping();
+    void altLetterNobodyTakesTypesNothing();
     void caretPositionCountsDisplayLinesWhenWrapping();
     void insertKeyTogglesMode();
     void closeUnmodifiedAsksNothing();
@@ -100,6 +101,18 @@ void TestEditForm::caretPositionAfterTyping() {
             QTest::sendKeyEvent(QTest::Click, form->Editor, Qt::Key_A, QString(c), Qt::NoModifier);
     }
     QCOMPARE(panel(1), expected);
+}
+
+void TestEditForm::altLetterNobodyTakesTypesNothing() {
+    // Alt with a letter is a mnemonic; one that no menu or button takes is
+    // not typed into the text. Alt+Shift+arrows still select rectangles.
+    TEditForm* form = f->frame->NewEditForm();
+    QTest::keyClicks(form->Editor, "ab");
+    QTest::sendKeyEvent(QTest::Click, form->Editor, Qt::Key_C, QString("c"), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Click, form->Editor, Qt::Key_Q, QString("Q"), Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(form->Text(), QString("ab"));
+    QTest::keyClick(form->Editor, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(form->Editor->SendScintilla(B::SCI_GETSELECTIONMODE), long(B::SC_SEL_RECTANGLE));
 }
 
 void TestEditForm::caretPositionCountsDisplayLinesWhenWrapping() {
