@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -66,7 +67,12 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (auto* form = dynamic_cast<TEditForm*>(window))
             documentActivated(form);
+        historyChanged(); // the session's active document
     });
+    historyTimer_ = new QTimer(this);
+    historyTimer_->setSingleShot(true);
+    historyTimer_->setInterval(1000);
+    connect(historyTimer_, &QTimer::timeout, this, &TFrameForm::writeHistoryNow);
     RegisterPalettes();
     createActions();
     createMenus();
@@ -286,9 +292,14 @@ void TFrameForm::createMenus() {
                 m->addAction(Action(QString::fromLatin1(n)));
         }
     };
-    items(menu("File1", QStringLiteral("ファイル(&F)")),
-          {"FileNew1", "FileNewTemplete1", "FileOpen1", "-", "FileSave1", "FileSaveAs1", "FileClose1", "FileSaveClose1",
-           "-", "FilePrint1", "-", "FileExit1"});
+    QMenu* file = menu("File1", QStringLiteral("ファイル(&F)"));
+    items(file, {"FileNew1", "FileNewTemplete1", "FileOpen1", "-", "FileSave1", "FileSaveAs1", "FileClose1",
+                 "FileSaveClose1", "-", "FilePrint1", "-"});
+    RecentMenu = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
+    RecentMenu->setObjectName(QStringLiteral("FileRecent1"));
+    connect(RecentMenu, &QMenu::aboutToShow, this, &TFrameForm::rebuildRecentMenu);
+    file->addSeparator();
+    items(file, {"FileExit1"});
     items(menu("Edit", QStringLiteral("編集(&E)")),
           {"EditUndo", "EditSelectAll", "EditDeleteSelected1", "-", "EditCut1", "EditCopy1", "EditPaste1", "-",
            "EditFindReplace1", "FileInsertFile1"});
@@ -446,7 +457,10 @@ void TFrameForm::ShowStatusMessage(const QString& text) { StatusBar->showMessage
 
 void TFrameForm::SetCurrentFile(const QString& file) { CurrentFile = file; }
 
-void TFrameForm::DocumentSaved(const QString& path) { Browser->ReloadPreviews(path); }
+void TFrameForm::DocumentSaved(const QString& path) {
+    Browser->ReloadPreviews(path);
+    DocumentOpened(path);
+}
 
 void TFrameForm::AboutClick() {
     // The project's page is the help page that comes with the program.

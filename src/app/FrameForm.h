@@ -26,6 +26,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace larkspur {
@@ -76,6 +77,7 @@ public:
     QMenu* WindowMenu = nullptr;
     QMenu* BrowserParent = nullptr;
     QMenu* ToolBarMenu = nullptr;
+    QMenu* RecentMenu = nullptr; // 最近使ったファイル, filled when it opens
     QAction* SEditorBar = nullptr;
     QAction* SBrowserBar = nullptr;
     QAction* SHTMLBar = nullptr;
@@ -151,6 +153,13 @@ public:
     bool SaveAs(TEditForm& form) override;
     QMenu* DocumentContextMenu() override { return EditPopupMenu; }
     void DocumentSaved(const QString& path) override;
+    void DocumentOpened(const QString& path) override;
+
+    // Recent files and the last session.
+    void FileRecentClick(const QString& path);
+    void ClearRecentFiles();
+    // The named documents now open, in window order, and where each stands.
+    SessionState CurrentSession() const;
 
     const QString& SettingsPath() const { return settingsPath_; }
 
@@ -170,6 +179,13 @@ private:
     void placeToolBars(const WindowLayout& layout);
     WindowLayout currentLayout() const;
     void loadDocument(TEditForm* form, const QString& path);
+    void rebuildRecentMenu();
+    // Opens the last session's documents (a start without file names).
+    void restoreSession();
+    // The recent files or the session changed: they are written to the
+    // settings file soon, so that a crash keeps them as well.
+    void historyChanged();
+    void writeHistoryNow();
     // Runs a write of the shut-down; false when the user chose to stay.
     bool writeOrLetGo(const std::function<void()>& write);
     void documentActivated(TEditForm* form);
@@ -186,6 +202,7 @@ private:
     bool shown_ = false;
     bool endingSession_ = false;
     QStringList startNotes_; // said once the window shows
+    QTimer* historyTimer_ = nullptr;
     int windowMenuFixedCount_ = 0;
 };
 

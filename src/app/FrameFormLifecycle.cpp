@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QStyle>
 #include <QToolBar>
 #include <algorithm>
@@ -162,6 +163,9 @@ void TFrameForm::showEvent(QShowEvent* event) {
 void TFrameForm::FormShow() {
     for (const QString& note : std::exchange(startNotes_, {}))
         ui_.MessageBox(this, note, QStringLiteral("Larkspur"), MsgIcon::Exclamation, MsgButtons::Ok);
+    // Without file names, a start reopens the last session.
+    if (arguments_.isEmpty() && FileHistory.openLastSession)
+        restoreSession();
     QStringList skipped;
     for (const QString& argument : arguments_) {
         if (!FileExists(argument)) {
@@ -222,6 +226,10 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    // The documents have agreed to close: what is open now is the session
+    // the next start reopens.
+    historyTimer_->stop();
+    FileHistory.session = CurrentSession();
     // Palettes that keep a file of their own write it now: the program would
     // otherwise end without their close. Then the settings.
     for (QMdiSubWindow* child : Children()) {

@@ -111,6 +111,7 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
         if (!name.isEmpty() && left != kMissing && top != kMissing)
             s.PalettePlaces.insert(name, QPoint(left, top));
     }
+    s.FileHistory = ReadHistory(ini);
 }
 
 void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings& s) {
@@ -162,6 +163,7 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
         ini.WriteInteger(kPalettes, it.key() + kLeft, it->x());
         ini.WriteInteger(kPalettes, it.key() + kTop, it->y());
     }
+    WriteHistory(ini, s.FileHistory);
 }
 
 QRect FirstStartGeometry(const QRect& available) {

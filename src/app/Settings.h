@@ -2,6 +2,8 @@
 // keys and defaults in one place, and the pure reading and writing of them.
 #pragma once
 
+#include "session/History.h"
+
 #include <QMap>
 #include <QPoint>
 #include <QRect>
@@ -54,6 +56,8 @@ struct FrameSettings {
     // Where each palette was left, by its form name, in the coordinates of
     // the main window's client area.
     QMap<QString, QPoint> PalettePlaces;
+    // The recent files, the last session and whether a start reopens it.
+    History FileHistory;
 };
 
 enum ToolBarId { EditorBar = 0, BrowserBar, HTMLBar, ParetteBar, ToolBarCount };

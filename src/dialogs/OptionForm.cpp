@@ -82,17 +82,17 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     setWindowTitle(QStringLiteral("設定"));
     // Closed only with its two buttons (and Escape, as Cancel).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(427, 295);
+    setFixedSize(427, 319);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(4, 4, 419, 256);
+    PageControl1->setGeometry(4, 4, 419, 280);
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setGeometry(258, 266, 78, 24);
+    ButtonOK->setGeometry(258, 290, 78, 24);
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { RunHandler([this] { ButtonOKClick(); }); });
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    ButtonCancel->setGeometry(342, 266, 78, 24);
+    ButtonCancel->setGeometry(342, 290, 78, 24);
     ButtonCancel->setAutoDefault(false);
     connect(ButtonCancel, &QPushButton::clicked, this, &TOptionForm::ButtonCancelClick);
 
@@ -147,6 +147,9 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     label->setBuddy(EditFolderPath);
     ButtonFolder =
         addButton(group, QStringLiteral("指定(&F)..."), QRect(300, 21, 86, 24), &TOptionForm::ButtonFolderClick);
+    CheckBoxSession = new QCheckBox(QStringLiteral("前回のファイルを開く(&S)"), page);
+    CheckBoxSession->setObjectName(QStringLiteral("CheckBoxSession"));
+    CheckBoxSession->setGeometry(18, 228, 300, 20);
 
     // ---- ブラウザ
     page = addPage(QStringLiteral("ブラウザ"));
@@ -247,6 +250,7 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     CheckBoxWrap->setChecked(frame.Wrap);
     CheckBoxHighlight->setChecked(frame.Highlight);
     CheckBoxLineNumbers->setChecked(frame.LineNumbers);
+    CheckBoxSession->setChecked(frame.FileHistory.openLastSession);
     BrowserListBox->addItems(frame.BrowserList);
     showDateSample();
     PageControl1->setCurrentIndex(0);
@@ -398,6 +402,7 @@ void TOptionForm::ButtonOKClick() {
     f.Wrap = CheckBoxWrap->isChecked();
     f.Highlight = CheckBoxHighlight->isChecked();
     f.LineNumbers = CheckBoxLineNumbers->isChecked();
+    f.FileHistory.openLastSession = CheckBoxSession->isChecked();
     f.InitialFolder = EditFolderPath->text();
     f.TextPath = PathTextFile->text();
     f.InsPath = PathInsFile->text();

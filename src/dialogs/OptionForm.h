@@ -52,6 +52,7 @@ public:
     QCheckBox* CheckBoxWrap = nullptr;
     QCheckBox* CheckBoxHighlight = nullptr;   // "色分け表示をする(&H)"
     QCheckBox* CheckBoxLineNumbers = nullptr; // "行番号を表示する(&G)"
+    QCheckBox* CheckBoxSession = nullptr;     // "前回のファイルを開く(&S)"
     QLineEdit* EditFolderPath = nullptr;
     QPushButton* ButtonFolder = nullptr;
     // "ブラウザ"

@@ -25,6 +25,8 @@ public:
     virtual QMenu* DocumentContextMenu() = 0;
     // A document was written to `path`: previews of it may follow.
     virtual void DocumentSaved(const QString& path) { (void)path; }
+    // A document was read from `path`.
+    virtual void DocumentOpened(const QString& path) { (void)path; }
 };
 
 } // namespace larkspur

@@ -192,6 +192,7 @@ void TEditForm::LoadFile(const QString& path) {
     keptEditing_.reset();
     setWindowTitle(path);
     host_.SetCurrentFile(windowTitle());
+    host_.DocumentOpened(path);
     // An in-place save that did not finish left the old contents aside,
     // and mostly the new ones too; whichever name of the file is opened.
     const KeptCopy kept = KeptCopyOf(path);
@@ -625,6 +626,24 @@ void TEditForm::closeEvent(QCloseEvent* event) {
 
 void TEditForm::ShowInsertMode() {
     host_.SetStatusText(0, InsertMode ? QStringLiteral("挿入") : QStringLiteral("上書"));
+}
+
+int TEditForm::CaretLine() const {
+    using B = QsciScintillaBase;
+    return int(send(B::SCI_LINEFROMPOSITION, send(B::SCI_GETCURRENTPOS)));
+}
+
+int TEditForm::TopLine() const {
+    using B = QsciScintillaBase;
+    return int(send(B::SCI_DOCLINEFROMVISIBLE, send(B::SCI_GETFIRSTVISIBLELINE)));
+}
+
+void TEditForm::ShowLines(int caretLine, int topLine) {
+    using B = QsciScintillaBase;
+    const long last = send(B::SCI_GETLINECOUNT) - 1;
+    send(B::SCI_GOTOPOS, send(B::SCI_POSITIONFROMLINE, std::clamp<long>(caretLine, 0, last)));
+    send(B::SCI_SETFIRSTVISIBLELINE, send(B::SCI_VISIBLEFROMDOCLINE, std::clamp<long>(topLine, 0, last)));
+    ShowCaretPos();
 }
 
 void TEditForm::ShowCaretPos() {

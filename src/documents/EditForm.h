@@ -62,6 +62,11 @@ public:
     void Reload();
     void ShowInsertMode();
     void ShowCaretPos();
+    // The control's line of the caret and the first line in view (from 0),
+    // and both set again, as a session keeps them.
+    int CaretLine() const;
+    int TopLine() const;
+    void ShowLines(int caretLine, int topLine);
 
     // The document's modified flag: the control's own flag, or an edit made
     // without undo (see ReplaceSelection). Cleared only by a successful save.

@@ -126,6 +126,8 @@ void TestFrameForm::mainMenu_data() {
                                          "-",
                                          "印刷(&P)...",
                                          "-",
+                                         "最近使ったファイル(&R)",
+                                         "-",
                                          "終了(&X)"};
     QTest::newRow("Edit") << "Edit"
                           << "編集(&E)" << QStringList{"元に戻す(&U)",      "全て選択(&A)",         "削除(&D)",     "-",
@@ -358,7 +360,7 @@ void TestFrameForm::shutDownWritesEverySetting() {
     QCOMPARE(ini.ReadString("Browser", "0", ""), QString("/usr/bin/firefox"));
     QCOMPARE(ini.ReadInteger("Window", "Width", 0), frame.width());
     QCOMPARE(ini.ReadSections(), QStringList({"Window", "ToolBar", "Editor", "EditHtml", "Tag", "Parette", "Other",
-                                              "Browser", "Documents"}));
+                                              "Browser", "Documents", "Session"}));
     QCOMPARE(ini.ReadSection("ToolBar").size(), 13);
 }
 
@@ -638,7 +640,7 @@ void TestFrameForm::palettePlacesAreKept() {
     link->move(30, 40);
     QVERIFY(f->Close());
     IniFile ini(f->SettingsPath());
-    QCOMPARE(ini.ReadSections().last(), QString("Palettes"));
+    QCOMPARE(ini.ReadSections().mid(8), QStringList({"Documents", "Palettes", "Session"}));
     QCOMPARE(ini.ReadInteger("Palettes", "LinkFormLeft", 0), 30);
     QCOMPARE(ini.ReadInteger("Palettes", "LinkFormTop", 0), 40);
     // A place beyond a smaller window is pulled back inside.

@@ -33,7 +33,7 @@ static const QByteArray kDefaultFile =
     "[Parette]\r\nTextPath=\r\nInsPath=\r\nPluginPath=\r\nRGBPath=\r\n"
     "[Other]\r\nURLPath=\r\nTempletePath=\r\nDateFormat=yyyy'年'mm'月'dd'日（'aaa'）'\r\n"
     "[Browser]\r\nIE=\r\nNN=\r\nIEPort=9222\r\nNNPort=9223\r\n"
-    "[Documents]\r\nMaximized=0\r\n";
+    "[Documents]\r\nMaximized=0\r\n[Session]\r\nRestore=1\r\nActive=0\r\n";
 
 void TestSettings::defaultsWithoutFile() {
     QTemporaryDir dir;
@@ -202,7 +202,7 @@ void TestSettings::palettePlaces() {
     WriteSettings(ini, layout, s);
     QVERIFY(ini.UpdateFile().isEmpty());
     IniFile again(path);
-    QCOMPARE(again.ReadSections().last(), QString("Palettes"));
+    QCOMPARE(again.ReadSections().mid(8), QStringList({"Documents", "Palettes", "Session"}));
     QCOMPARE(again.ReadSection("Palettes"),
              QStringList({"LinkFormLeft", "LinkFormTop", "TextFormLeft", "TextFormTop"}));
 }

@@ -35,6 +35,7 @@ QStringList dump(const FrameSettings& s) {
             QString::number(s.Wrap),
             QString::number(s.Highlight),
             QString::number(s.LineNumbers),
+            QString::number(s.FileHistory.openLastSession),
             s.InitialFolder,
             s.TextPath,
             s.InsPath,
@@ -155,6 +156,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
     o.CheckBoxWrap->toggle();
     o.CheckBoxHighlight->toggle();
     o.CheckBoxLineNumbers->toggle();
+    o.CheckBoxSession->toggle();
     ui.answers.emplace_back(QString("/srv/www"));
     o.ButtonFolder->click();
     ui.AnswerFile(exe1);
@@ -186,7 +188,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
 void TestOptionForm::captionsAndLayout() {
     runOptions([](TOptionForm& o) {
         QCOMPARE(o.windowTitle(), QString("設定"));
-        QCOMPARE(o.size(), Designed(&o, QSize(427, 295)));
+        QCOMPARE(o.size(), Designed(&o, QSize(427, 319)));
         QVERIFY(!(o.windowFlags() & Qt::WindowCloseButtonHint));
         QStringList tabs;
         for (int i = 0; i < o.PageControl1->count(); ++i)
@@ -221,6 +223,7 @@ void TestOptionForm::captionsAndLayout() {
             {o.CheckBoxWrap, "エディタで折り返し表示をする(&W)"},
             {o.CheckBoxHighlight, "色分け表示をする(&H)"},
             {o.CheckBoxLineNumbers, "行番号を表示する(&G)"},
+            {o.CheckBoxSession, "前回のファイルを開く(&S)"},
             {o.ButtonFolder, "指定(&F)..."},
             {o.ButtonAdd, "追加(&A)..."},
             {o.ButtonDel, "削除(&R)"},
@@ -358,6 +361,7 @@ void TestOptionForm::okStoresEveryTab() {
     QCOMPARE(frame.BgColor, 0x060504);
     QCOMPARE(frame.ImeBgColor, 0x090807);
     QVERIFY(frame.UseSmall && frame.Wrap);
+    QVERIFY(!frame.FileHistory.openLastSession);
     QVERIFY(!frame.ExtHtml && !frame.ExtHtm && frame.ExtDefault);
     QCOMPARE(frame.InitialFolder, QString("/srv/www"));
     QCOMPARE(frame.BrowserList, QStringList({"/usr/bin/b", "/usr/bin/c", exe1}));
