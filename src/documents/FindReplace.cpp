@@ -155,8 +155,8 @@ public:
         : e_(e), text_(text), find_(find), matchCase_(matchCase) {
         asciiFind_ = std::all_of(find.begin(), find.end(), [](char c) { return uchar(c) < 0x80; });
         folded_ = find.toLower();
-        // Without match case, the control's own comparison (its Unicode
-        // case folding) decides what matches; with it, the bytes do.
+        // Without match case, the control's own case folding decides what
+        // matches; with it, the bytes do.
         e_.SendScintilla(B::SCI_SETSEARCHFLAGS, matchCase ? B::SCFIND_MATCHCASE : 0);
     }
 
@@ -178,11 +178,11 @@ private:
         return {at, at < 0 ? -1 : e_.SendScintilla(B::SCI_GETTARGETEND)};
     }
 
-    // A character that might fold to ASCII letters, as a few Latin letters,
-    // ligatures and letterlike symbols do (U+017F to s, U+212A to k, U+FB01
-    // to fi): everything from U+0080 to U+2FFF and from U+F000 to U+FFFF,
-    // and bytes that start no character. Kana, kanji, Hangul and the planes
-    // beyond have no case that folds to ASCII.
+    // A character that a case folding might turn into ASCII letters, as
+    // Unicode's does with a few Latin letters, ligatures and letterlike
+    // symbols (U+017F to s, U+212A to k, U+FB01 to fi): everything from
+    // U+0080 to U+2FFF and from U+F000 to U+FFFF, and bytes that start no
+    // character. Kana, kanji, Hangul and the planes beyond have no case.
     static bool mayFoldToAscii(uchar lead) { return lead >= 0xC0 && (lead <= 0xE2 || lead == 0xEF || lead >= 0xF5); }
 
     // An ASCII find text without match case: compared byte by byte with
