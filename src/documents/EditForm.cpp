@@ -270,7 +270,7 @@ void TEditForm::SaveFile(const QString& name) {
         return;
     }
     using B = QsciScintillaBase;
-    QByteArrayView text = allBytes();
+    QByteArrayView text = EditorBytes();
     QByteArray withoutBreaks;
     if (displayBreaks_) {
         withoutBreaks = TextBytes(0, long(text.size()));
@@ -340,7 +340,7 @@ void TEditForm::offerCompletion(int typed) {
     const QString name = windowTitle();
     if (name != kNoname && LanguageOf(name) != Language::Html)
         return;
-    const CompletionContext context = CompletionAt(allBytes(), send(B::SCI_GETCURRENTPOS));
+    const CompletionContext context = CompletionAt(EditorBytes(), send(B::SCI_GETCURRENTPOS));
     const QStringList words = vocabulary_.Words(host_.Settings().InsPath, context, host_.Settings().UseSmall);
     if (words.isEmpty())
         return;
@@ -450,6 +450,48 @@ long TEditForm::ReplaceRange(long start, long end, const QByteArray& utf8) {
     return send(B::SCI_GETTARGETEND);
 }
 
+long TEditForm::ReplaceRanges(const std::vector<Range>& ranges, QByteArrayView utf8) {
+    using B = QsciScintillaBase;
+    if (ranges.empty())
+        return -1;
+    const long from = ranges.front().start;
+    const long to = ranges.back().end;
+    const QByteArrayView old = EditorBytes().sliced(from, to - from);
+    const std::vector<qsizetype> breaks = displayBreaks_ ? markedBreaks(old, from) : std::vector<qsizetype>();
+    // The new text of [from, to); the display breaks it keeps, as offsets in
+    // it. A break lies wholly before or after a range: both start at
+    // character boundaries.
+    qsizetype matched = 0;
+    for (const Range& r : ranges)
+        matched += r.end - r.start;
+    QByteArray text;
+    text.reserve(old.size() - matched + qsizetype(ranges.size()) * utf8.size());
+    std::vector<qsizetype> kept;
+    auto brk = breaks.begin();
+    long at = from;
+    for (const Range& r : ranges) {
+        for (; brk != breaks.end() && from + *brk < r.start; ++brk)
+            kept.push_back(text.size() + (from + *brk - at));
+        text.append(old.data() + (at - from), r.start - at);
+        text.append(utf8);
+        while (brk != breaks.end() && from + *brk < r.end)
+            ++brk; // a break inside a match goes with it
+        at = r.end;
+    }
+    send(B::SCI_BEGINUNDOACTION);
+    send(B::SCI_SETTARGETRANGE, from, to);
+    Editor->SendScintilla(B::SCI_REPLACETARGET, uintptr_t(text.size()), text.constData());
+    send(B::SCI_ENDUNDOACTION);
+    if (displayBreaks_) {
+        send(B::SCI_SETINDICATORCURRENT, kDisplayBreakIndicator);
+        send(B::SCI_INDICATORCLEARRANGE, from, text.size());
+        send(B::SCI_SETINDICATORVALUE, 1);
+        for (qsizetype offset : kept)
+            send(B::SCI_INDICATORFILLRANGE, from + long(offset), DisplayBreaks::kBreakBytes);
+    }
+    return from + long(text.size());
+}
+
 QString TEditForm::SelectedText() const {
     using B = QsciScintillaBase;
     long start = send(B::SCI_GETSELECTIONSTART);
@@ -493,7 +535,7 @@ std::vector<qsizetype> TEditForm::markedBreaks(QByteArrayView bytes, long start)
     return marked;
 }
 
-QByteArrayView TEditForm::allBytes() const {
+QByteArrayView TEditForm::EditorBytes() const {
     using B = QsciScintillaBase;
     return {static_cast<const char*>(Editor->SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER)),
             qsizetype(send(B::SCI_GETLENGTH))};
@@ -502,7 +544,7 @@ QByteArrayView TEditForm::allBytes() const {
 std::optional<StartTag> TEditForm::StartTagAtCaret() const {
     using B = QsciScintillaBase;
     const long caret = send(B::SCI_GETCURRENTPOS);
-    const QByteArrayView all = allBytes();
+    const QByteArrayView all = EditorBytes();
     if (!displayBreaks_)
         return StartTagAt(all, caret);
     // Read the text as the file has it; a display break at file offset f

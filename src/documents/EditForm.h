@@ -89,6 +89,19 @@ public:
     // After edits made with undo collection off: the undo history no longer
     // matches the text, so it is dropped, and the document counts as changed.
     void UnrecordedEditDone();
+    struct Range {
+        long start;
+        long end;
+    };
+    // Replaces every byte range of `ranges` (ascending, not overlapping) by
+    // `utf8` with one change of the editor's text, from the first range's
+    // start to the last one's end, which one undo takes back. The display
+    // breaks between the ranges stay marked. Returns the position right after
+    // the last new text (-1 when `ranges` is empty).
+    long ReplaceRanges(const std::vector<Range>& ranges, QByteArrayView utf8);
+    // The editor's whole UTF-8 text as the control holds it (with display
+    // breaks), without a copy; valid until the next change.
+    QByteArrayView EditorBytes() const;
     QString SelectedText() const;
     // The line end the document writes: its own first one, CR LF when new.
     QString LineEnd() const;
@@ -125,8 +138,6 @@ private:
     // The offsets in `bytes` (the editor's text from `start`) of the display
     // breaks: only the marked ones, a U+2028 typed or pasted since is text.
     std::vector<qsizetype> markedBreaks(QByteArrayView bytes, long start) const;
-    // The editor's whole UTF-8 text, without a copy.
-    QByteArrayView allBytes() const;
     // Offers completion after `typed` was added, in HTML documents.
     void offerCompletion(int typed);
     // Highlights the document as the language of `fileName`.

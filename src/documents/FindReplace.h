@@ -29,7 +29,9 @@ bool FindNext(TEditForm& form, const SearchOptions& options);
 // Replaces the first match from the start of the selection; false when none.
 bool ReplaceOnce(TEditForm& form, const SearchOptions& options);
 // Replaces every match from the start of the selection to the end; each
-// search starts after the text just inserted. Returns the number replaced.
+// search starts after the text just inserted. One change of the text, which
+// one undo takes back; the caret ends after the last replacement and the
+// status bar shows where. Returns the number replaced.
 long ReplaceAll(TEditForm& form, const SearchOptions& options);
 } // namespace FindReplace
 

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <Qsci/qsciscintilla.h>
@@ -12,6 +13,43 @@
 
 using namespace larkspur;
 using B = QsciScintillaBase;
+
+namespace {
+// Replace all the way it was done match by match: the control's search from
+// the end of the text just inserted, one replacement per match, on a copy
+// of the editor's text and word characters. Returns the control's text.
+QByteArray replacedMatchByMatch(const TEditForm& form, const SearchOptions& o) {
+    QsciScintilla e;
+    e.setUtf8(true);
+    const std::pair<unsigned, unsigned> sets[] = {{B::SCI_GETWORDCHARS, B::SCI_SETWORDCHARS},
+                                                  {B::SCI_GETWHITESPACECHARS, B::SCI_SETWHITESPACECHARS},
+                                                  {B::SCI_GETPUNCTUATIONCHARS, B::SCI_SETPUNCTUATIONCHARS}};
+    for (auto [get, set] : sets) {
+        char chars[257] = {};
+        form.Editor->SendScintilla(get, 0UL, static_cast<void*>(chars));
+        e.SendScintilla(set, 0UL, static_cast<const char*>(chars));
+    }
+    const QByteArrayView text = form.EditorBytes();
+    e.SendScintilla(B::SCI_APPENDTEXT, uintptr_t(text.size()), text.data());
+    const QByteArray find = o.findText.toUtf8();
+    const QByteArray replace = o.replaceText.toUtf8();
+    e.SendScintilla(B::SCI_SETSEARCHFLAGS,
+                    (o.wholeWord ? B::SCFIND_WHOLEWORD : 0) | (o.matchCase ? B::SCFIND_MATCHCASE : 0));
+    long from = form.Editor->SendScintilla(B::SCI_GETSELECTIONSTART);
+    while (true) {
+        e.SendScintilla(B::SCI_SETTARGETRANGE, from, e.SendScintilla(B::SCI_GETLENGTH));
+        if (e.SendScintilla(B::SCI_SEARCHINTARGET, uintptr_t(find.size()), find.constData()) < 0)
+            break;
+        e.SendScintilla(B::SCI_REPLACETARGET, uintptr_t(replace.size()), replace.constData());
+        from = e.SendScintilla(B::SCI_GETTARGETEND);
+    }
+    return QByteArray(static_cast<const char*>(e.SendScintillaPtrResult(B::SCI_GETCHARACTERPOINTER)),
+                      e.SendScintilla(B::SCI_GETLENGTH));
+}
+
+// One line of markup long enough to be shown cut at display breaks.
+QString longLine() { return QString("<p><FONT>ページ</FONT> font</p>").repeated(300); }
+} // namespace
 
 class TestFindReplace : public QObject {
     Q_OBJECT
@@ -34,6 +72,11 @@ private Q_SLOTS:
     void replaceAllWithTheFindTextInsideEnds();
     void replaceAllWithoutMatchesReportsTheEnd();
     void replaceAllKeepsMultibyteText();
+    void replaceAllInOnePass_data();
+    void replaceAllInOnePass();
+    void replaceAllIsOneUndoStep_data();
+    void replaceAllIsOneUndoStep();
+    void replaceAllShowsTheCaretPosition();
     void oneDialogActingOnTheCurrentDocument();
     void textsAreLimited();
 };
@@ -141,9 +184,6 @@ void TestFindReplace::replaceAllFromTheCaret() {
     form->Editor->SendScintilla(B::SCI_GOTOPOS, 0);
     d->ButtonReplaceAll->click();
     QCOMPARE(form->Text(), QString("b-b-b-b"));
-    // Not undoable, like every command's edit; the document counts as changed.
-    form->Editor->undo();
-    QCOMPARE(form->Text(), QString("b-b-b-b"));
     QVERIFY(form->Modified());
 }
 
@@ -172,6 +212,125 @@ void TestFindReplace::replaceAllKeepsMultibyteText() {
     setText("日本の日本語と日本");
     QCOMPARE(FindReplace::ReplaceAll(*form, {"日本", "ニッポン"}), 3L);
     QCOMPARE(form->Text(), QString("ニッポンのニッポン語とニッポン"));
+}
+
+void TestFindReplace::replaceAllInOnePass_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("count");
+    QTest::newRow("without match case TD is td") << "<td><TD>" << 0 << "td" << "th" << false << false << "<th><th>" << 2;
+    QTest::newRow("match case") << "<td><TD>" << 0 << "TD" << "th" << false << true << "<td><th>" << 1;
+    // Beyond ASCII the control's own comparison decides.
+    QTest::newRow("case beyond ASCII") << "Ärger ärger ÄRGER" << 0 << "ärger" << "x" << false << false
+                                       << "Ärger x ÄRGER" << 1;
+    QTest::newRow("ASCII find text beside letterlike symbols")
+        << "\u212A k \uFB01 fi \u017F s" << 0 << "K" << "x" << false << false << "\u212A x \uFB01 fi \u017F s" << 1;
+    QTest::newRow("whole word") << "td tdx xtd td" << 0 << "td" << "th" << true << false << "th tdx xtd th" << 2;
+    QTest::newRow("whole word and match case") << "TD td tdx" << 0 << "td" << "th" << true << true << "TD th tdx" << 1;
+    QTest::newRow("whole word among punctuation") << "(td)-td_td" << 0 << "td" << "x" << true << false << "(x)-td_td"
+                                                  << 1;
+    QTest::newRow("adjacent matches") << "abababX" << 0 << "ab" << "c" << false << false << "cccX" << 3;
+    // The second a- starts a word after a-, but not after the b put there.
+    QTest::newRow("adjacent whole words judged after the replacement")
+        << "a-a-" << 0 << "a-" << "b" << true << false << "ba-" << 1;
+    QTest::newRow("adjacent whole words, replacement of another class")
+        << "a-a-" << 0 << "a-" << "+" << true << false << "++" << 2;
+    QTest::newRow("adjacent whole words, empty replacement")
+        << "xa-a-a- a-" << 0 << "a-" << "" << true << false << "xa- " << 3;
+    QTest::newRow("a match at the start and at the end") << "ab cd ab" << 0 << "ab" << "X" << false << false
+                                                         << "X cd X" << 2;
+    QTest::newRow("empty replacement") << "a,b,,c," << 0 << "," << "" << false << false << "abc" << 4;
+    QTest::newRow("replacement holding the find text")
+        << "abcabc abc" << 0 << "abc" << "xabcx" << false << false << "xabcxxabcx xabcx" << 3;
+    QTest::newRow("from the caret on") << "a-a-a-a" << 3 << "a" << "b" << false << false << "a-a-b-b" << 2;
+    QTest::newRow("Japanese") << "日本の日本語と日本" << 0 << "日本" << "ニッポン" << false << true
+                              << "ニッポンのニッポン語とニッポン" << 3;
+    QTest::newRow("Japanese whole words") << "日本、日本語。日本" << 0 << "日本" << "ニッポン" << true << false
+                                          << "ニッポン、日本語。ニッポン" << 2;
+    QTest::newRow("CR LF") << "td\r\ntd\r\nxtd\r\n" << 0 << "td" << "th" << true << false << "th\r\nth\r\nxtd\r\n"
+                           << 2;
+    QTest::newRow("nothing found") << "abc" << 0 << "x" << "y" << false << false << "abc" << 0;
+    QString replaced = longLine();
+    replaced.replace("FONT", "B", Qt::CaseInsensitive);
+    QTest::newRow("display breaks") << longLine() << -1 << "font" << "B" << false << false << replaced << 900;
+}
+
+// Every case also gives what replacing match by match in the control gives.
+void TestFindReplace::replaceAllInOnePass() {
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, expected);
+    QFETCH(int, count);
+    if (caret < 0) { // from a file, as it is shown
+        QVERIFY(WriteFileBytes(f->Path("long.html"), text.toUtf8()));
+        form->LoadFile(f->Path("long.html"));
+        QVERIFY(form->HasDisplayBreaks());
+    } else {
+        setText(text, caret);
+    }
+    const SearchOptions o{find, replace, wholeWord, matchCase};
+    const QByteArray matchByMatch = replacedMatchByMatch(*form, o);
+    QCOMPARE(FindReplace::ReplaceAll(*form, o), long(count));
+    QCOMPARE(form->Text(), expected);
+    QCOMPARE(form->EditorBytes().toByteArray(), matchByMatch);
+}
+
+void TestFindReplace::replaceAllIsOneUndoStep_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short lines") << "<p><FONT>a</FONT></p>\r\n<p>b</p>\r\n<p><FONT>c</FONT></p>\r\n";
+    QTest::newRow("a long line shown cut at display breaks") << longLine() + "\r\n<p><FONT>c</FONT></p>\r\n";
+}
+
+void TestFindReplace::replaceAllIsOneUndoStep() {
+    QFETCH(QString, text);
+    const QString path = f->Path("page.html");
+    QVERIFY(WriteFileBytes(path, text.toUtf8()));
+    form->LoadFile(path);
+    const QByteArray shown = form->EditorBytes().toByteArray();
+    QVERIFY(!form->Modified());
+    QVERIFY(FindReplace::ReplaceAll(*form, {"FONT", "SPAN"}) > 0);
+    QString replaced = text;
+    replaced.replace("FONT", "SPAN", Qt::CaseInsensitive);
+    QCOMPARE(form->Text(), replaced);
+    QVERIFY(form->Modified());
+    const QByteArray shownReplaced = form->EditorBytes().toByteArray();
+
+    form->Editor->undo();
+    QCOMPARE(form->Text(), text);
+    QCOMPARE(form->EditorBytes().toByteArray(), shown); // the display breaks are back, marked
+    QVERIFY(!form->Modified());
+    QVERIFY(!form->Editor->isUndoAvailable()); // one step
+
+    form->Editor->redo();
+    QCOMPARE(form->Text(), replaced);
+    QCOMPARE(form->EditorBytes().toByteArray(), shownReplaced);
+    QVERIFY(form->Modified());
+    form->SaveFile(path);
+    QCOMPARE(ReadFileBytes(path), replaced.toUtf8()); // no display break reaches the file
+    QVERIFY(!form->Modified());
+}
+
+void TestFindReplace::replaceAllShowsTheCaretPosition() {
+    setText("ab\r\n日本 ab\r\nxx");
+    TReplaceDialog* d = dialog();
+    QCOMPARE(f->frame->StatusPanels[1]->text(), QString("1,1"));
+    d->EditFind->setText("ab");
+    d->EditReplace->setText("xyz");
+    d->ButtonReplaceAll->click();
+    QCOMPARE(form->Text(), QString("xyz\r\n日本 xyz\r\nxx"));
+    // The caret stands after the last replacement: column 7 of line 2.
+    QCOMPARE(form->Editor->SendScintilla(B::SCI_GETCURRENTPOS), 5L + 7 + 3);
+    QCOMPARE(f->frame->StatusPanels[1]->text(), QString("7,2"));
+    QCOMPARE(f->ui.Texts(), QStringList({"置換が全て終了しました。"}));
 }
 
 void TestFindReplace::oneDialogActingOnTheCurrentDocument() {

@@ -3,6 +3,7 @@
 // the background exactly as the lexer styles them in one go.
 #include "documents/BackgroundStyler.h"
 #include "documents/EditForm.h"
+#include "documents/FindReplace.h"
 #include "documents/Highlighting.h"
 #include "support/TestEnv.h"
 
@@ -213,15 +214,18 @@ void TestHighlighting::backgroundStylingMatchesLexingInOneGo_data() {
     QTest::addColumn<QByteArray>("text"); // typed there (empty: none)
     QTest::addColumn<int>("deleted");     // bytes deleted there first
     QTest::addColumn<bool>("settled");    // the first pass had finished before the edit
-    QTest::newRow("as opened") << 0 << QByteArray() << 0 << true;
-    QTest::newRow("a comment opened at the top") << 0 << QByteArray("<!--") << 0 << true;
-    QTest::newRow("a quote in the middle") << 500 << QByteArray("<a title=\"") << 0 << true;
-    QTest::newRow("a script start near the end") << 900 << QByteArray("<script>") << 0 << true;
-    QTest::newRow("a harmless word") << 300 << QByteArray("word") << 0 << true;
-    QTest::newRow("a big deletion") << 200 << QByteArray() << 100000 << true;
-    QTest::newRow("a paste of more markup than the view lexes in order") << 100 << bigPage(14000) << 0 << true;
-    QTest::newRow("a comment opened while the first pass runs") << 0 << QByteArray("<!--") << 0 << false;
-    QTest::newRow("a comment opened far ahead of the first pass") << 800 << QByteArray("<!--") << 0 << false;
+    QTest::addColumn<bool>("replaceAll"); // every td from there on replaced by th, in one change
+    QTest::newRow("as opened") << 0 << QByteArray() << 0 << true << false;
+    QTest::newRow("a comment opened at the top") << 0 << QByteArray("<!--") << 0 << true << false;
+    QTest::newRow("a quote in the middle") << 500 << QByteArray("<a title=\"") << 0 << true << false;
+    QTest::newRow("a script start near the end") << 900 << QByteArray("<script>") << 0 << true << false;
+    QTest::newRow("a harmless word") << 300 << QByteArray("word") << 0 << true << false;
+    QTest::newRow("a big deletion") << 200 << QByteArray() << 100000 << true << false;
+    QTest::newRow("a paste of more markup than the view lexes in order") << 100 << bigPage(14000) << 0 << true << false;
+    QTest::newRow("a comment opened while the first pass runs") << 0 << QByteArray("<!--") << 0 << false << false;
+    QTest::newRow("replace all from the top") << 0 << QByteArray() << 0 << true << true;
+    QTest::newRow("replace all from the middle") << 500 << QByteArray() << 0 << true << true;
+    QTest::newRow("a comment opened far ahead of the first pass") << 800 << QByteArray("<!--") << 0 << false << false;
 }
 
 void TestHighlighting::backgroundStylingMatchesLexingInOneGo() {
@@ -229,19 +233,29 @@ void TestHighlighting::backgroundStylingMatchesLexingInOneGo() {
     QFETCH(QByteArray, text);
     QFETCH(int, deleted);
     QFETCH(bool, settled);
+    QFETCH(bool, replaceAll);
     BackgroundStyler::Threshold = 64 << 10;
-    const QByteArray page = bigPage(12000);
+    // Replace all puts the caret after the last replacement, near the end:
+    // far enough from its first one not to be lexed in order on the spot.
+    const QByteArray page = bigPage(replaceAll ? 30000 : 12000);
     TEditForm* form = open("big.html", page);
     QsciScintilla* e = form->Editor;
     QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
     QVERIFY(!form->HighlightingDone());
     if (settled)
         settle(form);
-    if (!text.isEmpty() || deleted > 0) {
+    if (!text.isEmpty() || deleted > 0 || replaceAll) {
         const long len = e->SendScintilla(B::SCI_GETLENGTH);
         const long pos = len * at / 1000;
         e->SendScintilla(B::SCI_GOTOPOS, pos);
         e->viewport()->repaint();
+        if (replaceAll) {
+            QVERIFY(FindReplace::ReplaceAll(*form, {"td", "th"}) > 0);
+            // The restyling from the first replacement on is left to the
+            // background pass.
+            e->viewport()->repaint();
+            QVERIFY(!form->HighlightingDone());
+        }
         if (deleted > 0)
             e->SendScintilla(B::SCI_DELETERANGE, pos, deleted);
         if (!text.isEmpty())
