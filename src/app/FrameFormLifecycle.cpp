@@ -59,9 +59,8 @@ void TFrameForm::LoadSettings() {
     ReadSettings(ini, layout, *this);
     if (first) {
         AdoptDefaultSettings(*this, QFileInfo(defaultsPath_).absolutePath(), QFileInfo(settingsPath_).absolutePath());
-        AdoptFoundBrowsers(*this, FindBrowsers([](const QString& program) {
-                               return QStandardPaths::findExecutable(program);
-                           }));
+        AdoptFoundBrowsers(
+            *this, FindBrowsers([](const QString& program) { return QStandardPaths::findExecutable(program); }));
     }
     // The editor font of a first start is one that is installed.
     if (firstStart && !FontInstalled(FontName)) {

@@ -99,9 +99,12 @@ bool BiDiTransport::trySession(int timeoutMs) {
         });
         socket_->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/session").arg(port_())));
     }
-    WaitWithoutInput([this] { return socket_->state() != QAbstractSocket::ConnectingState &&
-                                     socket_->state() != QAbstractSocket::HostLookupState; },
-                     std::max(timeoutMs, kHandshakeMs));
+    WaitWithoutInput(
+        [this] {
+            return socket_->state() != QAbstractSocket::ConnectingState &&
+                   socket_->state() != QAbstractSocket::HostLookupState;
+        },
+        std::max(timeoutMs, kHandshakeMs));
     if (!connected())
         return false;
     // Firefox answers a new session once its first window is up, which on a
@@ -232,10 +235,10 @@ std::optional<QString> BiDiTransport::Request(const QString& topic, const QStrin
         if (IsStartPage(tab.url) && context.isEmpty())
             context = tab.context;
     if (context.isEmpty()) {
-        const auto created = command(
-            QStringLiteral("browsingContext.create"),
-            QJsonObject{{QStringLiteral("type"), QStringLiteral("tab")}, {QStringLiteral("background"), false}},
-            timeoutMs);
+        const auto created =
+            command(QStringLiteral("browsingContext.create"),
+                    QJsonObject{{QStringLiteral("type"), QStringLiteral("tab")}, {QStringLiteral("background"), false}},
+                    timeoutMs);
         if (!created)
             return std::nullopt;
         context = created->value(QStringLiteral("context")).toString();

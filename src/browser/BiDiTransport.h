@@ -5,15 +5,14 @@
 // WWW_OpenURL: a tab that shows the file already is reloaded and brought to
 // the front, otherwise the file opens in a tab that shows only a start page
 // (the empty tab of a browser just started) or else in a new tab, brought
-// to the front. WWW_GetWindowInfo: the
-// page the user looked at last, which is the tab whose document has the
-// focus, else the one that is visible.
+// to the front. WWW_GetWindowInfo: the page the user looked at last, which
+// is the tab whose document has the focus, else the one that is visible.
 #pragma once
 
 #include "browser/DdeClientConv.h"
 
-#include <QHash>
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QStringList>
 #include <functional>

@@ -219,9 +219,7 @@ void BrowserLink::OpenExecute(BrowserSlot slot) {
     openingInBrowser_ = true;
     const bool saved = saveActive();
     openingInBrowser_ = false;
-    if (!saved)
-        return;
-    if (!form)
+    if (!saved || !form)
         return;
     if (OpenPending(slot)) {
         pendingPath_[int(slot)] = form->windowTitle(); // the browser is still coming up

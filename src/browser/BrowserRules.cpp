@@ -32,13 +32,17 @@ QString AddressFromReply(const QString& reply) {
 bool IsFileAddress(const QString& address) { return address.left(4).toLower() == u"file"; }
 
 bool IsStartPage(const QString& address) {
-    static const QStringList pages = {
-        QStringLiteral("about:blank"),          QStringLiteral("about:newtab"),
-        QStringLiteral("about:home"),           QStringLiteral("about:welcome"),
-        QStringLiteral("chrome://newtab/"),     QStringLiteral("chrome://new-tab-page/"),
-        QStringLiteral("chrome://new-tab-page-third-party/"), QStringLiteral("chrome://welcome/"),
-        QStringLiteral("chrome://whats-new/"),  QStringLiteral("edge://newtab/"),
-        QStringLiteral("chrome-search://local-ntp/local-ntp.html")};
+    static const QStringList pages = {QStringLiteral("about:blank"),
+                                      QStringLiteral("about:newtab"),
+                                      QStringLiteral("about:home"),
+                                      QStringLiteral("about:welcome"),
+                                      QStringLiteral("chrome://newtab/"),
+                                      QStringLiteral("chrome://new-tab-page/"),
+                                      QStringLiteral("chrome://new-tab-page-third-party/"),
+                                      QStringLiteral("chrome://welcome/"),
+                                      QStringLiteral("chrome://whats-new/"),
+                                      QStringLiteral("edge://newtab/"),
+                                      QStringLiteral("chrome-search://local-ntp/local-ntp.html")};
     return pages.contains(address);
 }
 

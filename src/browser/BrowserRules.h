@@ -31,9 +31,9 @@ bool IsStartPage(const QString& address);
 
 // The browsers a first start offers, from the programs on the search path.
 struct FoundBrowsers {
-    QString chromium;  // the first of the Chromium family found: the first link slot
-    QString firefox;   // Firefox: the second link slot
-    QStringList list;  // every browser found, in the order looked for
+    QString chromium; // the first of the Chromium family found: the first link slot
+    QString firefox;  // Firefox: the second link slot
+    QStringList list; // every browser found, in the order looked for
 };
 // `which` gives the full path of a program on the search path, or nothing.
 FoundBrowsers FindBrowsers(const std::function<QString(const QString& program)>& which);

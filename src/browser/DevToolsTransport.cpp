@@ -86,8 +86,8 @@ bool DevToolsTransport::pageCommand(const QString& webSocketUrl, const QString& 
     QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
         open = true;
         socket.sendTextMessage(QStringLiteral("{\"id\":1,\"method\":\"Page.enable\"}"));
-        const QJsonObject command{{QStringLiteral("id"), 2}, {QStringLiteral("method"), method},
-                                  {QStringLiteral("params"), params}};
+        const QJsonObject command{
+            {QStringLiteral("id"), 2}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
         socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
     });
     QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
@@ -100,9 +100,8 @@ bool DevToolsTransport::pageCommand(const QString& webSocketUrl, const QString& 
     socket.open(url);
     // Until the page has loaded: while it loads, the browser's list does not
     // show its address.
-    WaitWithoutInput(
-        [&] { return loaded || refused || (open && socket.state() == QAbstractSocket::UnconnectedState); },
-        timeoutMs);
+    WaitWithoutInput([&] { return loaded || refused || (open && socket.state() == QAbstractSocket::UnconnectedState); },
+                     timeoutMs);
     socket.close();
     return answered;
 }

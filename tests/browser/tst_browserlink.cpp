@@ -170,19 +170,19 @@ void TestBrowserLink::browsersOnThePath_data() {
     QTest::addColumn<QString>("chromium");
     QTest::addColumn<QString>("firefox");
     QTest::addColumn<QStringList>("list");
-    QTest::newRow("none") << QStringList() << "" << "" << QStringList();
+    QTest::newRow("none") << QStringList() << ""
+                          << "" << QStringList();
     QTest::newRow("Debian's pair") << QStringList({"firefox-esr", "chromium"}) << "/bin/chromium"
                                    << "/bin/firefox-esr" << QStringList({"/bin/chromium", "/bin/firefox-esr"});
     QTest::newRow("first of the family wins, the list takes all")
-        << QStringList({"vivaldi", "brave-browser", "google-chrome"}) << "/bin/google-chrome" << ""
-        << QStringList({"/bin/google-chrome", "/bin/brave-browser", "/bin/vivaldi"});
-    QTest::newRow("chromium before chrome") << QStringList({"google-chrome", "chromium"}) << "/bin/chromium" << ""
-                                            << QStringList({"/bin/chromium", "/bin/google-chrome"});
-    QTest::newRow("edge alone") << QStringList({"microsoft-edge"}) << "/bin/microsoft-edge" << ""
-                                << QStringList({"/bin/microsoft-edge"});
+        << QStringList({"vivaldi", "brave-browser", "google-chrome"}) << "/bin/google-chrome"
+        << "" << QStringList({"/bin/google-chrome", "/bin/brave-browser", "/bin/vivaldi"});
+    QTest::newRow("chromium before chrome") << QStringList({"google-chrome", "chromium"}) << "/bin/chromium"
+                                            << "" << QStringList({"/bin/chromium", "/bin/google-chrome"});
+    QTest::newRow("edge alone") << QStringList({"microsoft-edge"}) << "/bin/microsoft-edge"
+                                << "" << QStringList({"/bin/microsoft-edge"});
     QTest::newRow("firefox before firefox-esr") << QStringList({"firefox-esr", "firefox"}) << ""
-                                                << "/bin/firefox"
-                                                << QStringList({"/bin/firefox", "/bin/firefox-esr"});
+                                                << "/bin/firefox" << QStringList({"/bin/firefox", "/bin/firefox-esr"});
     QTest::newRow("other browsers are not looked for") << QStringList({"epiphany", "x-www-browser"}) << ""
                                                        << "" << QStringList();
 }
@@ -192,9 +192,8 @@ void TestBrowserLink::browsersOnThePath() {
     QFETCH(QString, chromium);
     QFETCH(QString, firefox);
     QFETCH(QStringList, list);
-    const FoundBrowsers found = FindBrowsers([&](const QString& program) {
-        return installed.contains(program) ? "/bin/" + program : QString();
-    });
+    const FoundBrowsers found = FindBrowsers(
+        [&](const QString& program) { return installed.contains(program) ? "/bin/" + program : QString(); });
     QCOMPARE(found.chromium, chromium);
     QCOMPARE(found.firefox, firefox);
     QCOMPARE(found.list, list);

@@ -8,11 +8,11 @@
 #include "platform/Wait.h"
 #include "support/TestEnv.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QWebSocket>
 #include <Qsci/qsciscintilla.h>
