@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 
 #include "browser/BrowserLink.h"
+#include "browser/BrowserRules.h"
 
 #include "app/WindowPlaces.h"
 #include "documents/DocumentCommands.h"
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QStyle>
@@ -57,8 +59,11 @@ void TFrameForm::LoadSettings() {
     IniFile ini(first ? defaultsPath_ : settingsPath_);
     WindowLayout layout;
     ReadSettings(ini, layout, *this);
-    if (first)
+    if (first) {
         AdoptDefaultSettings(*this, QFileInfo(defaultsPath_).absolutePath(), QFileInfo(settingsPath_).absolutePath());
+        AdoptFoundBrowsers(
+            *this, FindBrowsers([](const QString& program) { return QStandardPaths::findExecutable(program); }));
+    }
     // The editor font of a first start is one that is installed.
     if (firstStart && !FontInstalled(FontName)) {
         const QString mono = JapaneseMonospaceFamily();

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "browser/BrowserRules.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
@@ -185,6 +186,15 @@ void AdoptDefaultSettings(FrameSettings& settings, const QString& shipped, const
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (QFileInfo(copy).isFile())
         settings.RGBPath = copy;
+}
+
+void AdoptFoundBrowsers(FrameSettings& settings, const FoundBrowsers& found) {
+    if (settings.IEPath.isEmpty())
+        settings.IEPath = found.chromium;
+    if (settings.NNPath.isEmpty())
+        settings.NNPath = found.firefox;
+    if (settings.BrowserList.isEmpty())
+        settings.BrowserList = found.list;
 }
 
 } // namespace larkspur

@@ -14,6 +14,7 @@
 namespace larkspur {
 
 class IniFile;
+struct FoundBrowsers;
 
 // A colour in the 32-bit layout of the settings file: red in bits 0-7,
 // green in 8-15, blue in 16-23.
@@ -90,6 +91,9 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& setti
 // the settings folder `own` (made when missing; the shipped one is kept
 // when no copy can be made).
 void AdoptDefaultSettings(FrameSettings& settings, const QString& shipped, const QString& own);
+// After a first start: the link slots and the browser list that the shipped
+// defaults leave empty take the browsers found on the search path.
+void AdoptFoundBrowsers(FrameSettings& settings, const FoundBrowsers& found);
 // The main window of a first start: 90% of the available screen, centred.
 QRect FirstStartGeometry(const QRect& available);
 // Writes every key; the caller calls UpdateFile().

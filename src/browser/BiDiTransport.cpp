@@ -3,11 +3,15 @@
 #include "browser/BrowserRules.h"
 #include "platform/Wait.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QUrl>
 #include <QWebSocket>
+#include <algorithm>
 
 namespace larkspur {
 
@@ -23,64 +27,126 @@ constexpr qsizetype kMaxMessageChars = 16 * 1024 * 1024;
 
 BiDiTransport::BiDiTransport(std::function<int()> port) : port_(std::move(port)) {}
 
-BiDiTransport::~BiDiTransport() { delete socket_; }
+BiDiTransport::~BiDiTransport() {
+    // Firefox keeps a session until it is ended, even after its connection
+    // closed, and allows one at a time: the next run of Larkspur could not
+    // link to this browser otherwise.
+    if (session_ && connected())
+        command(QStringLiteral("session.end"), QJsonObject(), kHandshakeMs);
+    delete socket_;
+}
 
 QStringList BiDiTransport::StartArguments(int port, const QString& profile) {
     return {QStringLiteral("--remote-debugging-port=%1").arg(port), QStringLiteral("--profile"), profile,
             QStringLiteral("--no-remote")};
 }
 
-bool BiDiTransport::open(int timeoutMs) {
-    delete socket_;
-    socket_ = new QWebSocket;
-    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageChars));
-    session_ = false;
-    replies_.clear();
-    QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_, [this](const QString& message) {
-        const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
-        if (object.contains(QStringLiteral("id")))
-            replies_.insert(object.value(QStringLiteral("id")).toInt(), object);
-    });
-    socket_->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/session").arg(port_())));
+QByteArray BiDiTransport::ProfilePrefs() {
+    // A fresh profile asks nothing and opens one empty tab: no welcome or
+    // privacy notice pages, no default-browser question, no session restore.
+    return "// Written by Larkspur for the profile of its browser link.\n"
+           "user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+           "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+           "user_pref(\"browser.startup.homepage\", \"about:blank\");\n"
+           "user_pref(\"browser.startup.page\", 0);\n"
+           "user_pref(\"browser.startup.firstrunSkipsHomepage\", true);\n"
+           "user_pref(\"startup.homepage_welcome_url\", \"\");\n"
+           "user_pref(\"startup.homepage_welcome_url.additional\", \"\");\n"
+           "user_pref(\"startup.homepage_override_url\", \"\");\n"
+           "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+           "user_pref(\"trailhead.firstrun.didSeeAboutWelcome\", true);\n"
+           "user_pref(\"browser.startup.upgradeDialog.enabled\", false);\n"
+           "user_pref(\"datareporting.policy.dataSubmissionPolicyBypassNotification\", true);\n"
+           "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n"
+           "user_pref(\"browser.sessionstore.resume_from_crash\", false);\n"
+           "user_pref(\"browser.tabs.warnOnClose\", false);\n";
+}
+
+bool BiDiTransport::PrepareProfile(const QString& profile) {
+    if (!QDir().mkpath(profile))
+        return false;
+    const QString path = QDir(profile).filePath(QStringLiteral("user.js"));
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == ProfilePrefs())
+        return true;
+    file.close();
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(ProfilePrefs()) == ProfilePrefs().size() && out.commit();
+}
+
+int BiDiTransport::send(const QString& method, const QJsonObject& params) {
+    const int id = nextId_++;
+    const QJsonObject message{
+        {QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
+    socket_->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    return id;
+}
+
+bool BiDiTransport::connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
+
+bool BiDiTransport::trySession(int timeoutMs) {
+    if (!socket_ || socket_->state() == QAbstractSocket::UnconnectedState) {
+        delete socket_;
+        socket_ = new QWebSocket;
+        socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageChars));
+        session_ = false;
+        sessionRequest_ = 0;
+        replies_.clear();
+        QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_, [this](const QString& message) {
+            const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+            if (object.contains(QStringLiteral("id")))
+                replies_.insert(object.value(QStringLiteral("id")).toInt(), object);
+        });
+        socket_->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/session").arg(port_())));
+    }
     WaitWithoutInput(
         [this] {
-            return socket_->state() == QAbstractSocket::ConnectedState ||
-                   socket_->state() == QAbstractSocket::UnconnectedState;
+            return socket_->state() != QAbstractSocket::ConnectingState &&
+                   socket_->state() != QAbstractSocket::HostLookupState;
         },
-        timeoutMs);
-    if (socket_->state() != QAbstractSocket::ConnectedState)
+        std::max(timeoutMs, kHandshakeMs));
+    if (!connected())
         return false;
-    session_ =
-        command(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}}, timeoutMs)
-            .has_value();
+    // Firefox answers a new session once its first window is up, which on a
+    // first start can take long. The request is never given up: a session
+    // made after its asker left would refuse every later one, so a later
+    // try waits for the same answer.
+    if (sessionRequest_ == 0)
+        sessionRequest_ =
+            send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
+    const int id = sessionRequest_;
+    WaitWithoutInput([&] { return replies_.contains(id) || !connected(); }, timeoutMs);
+    if (!replies_.contains(id))
+        return false;
+    sessionRequest_ = 0;
+    session_ = replies_.take(id).value(QStringLiteral("type")).toString() == u"success";
     return session_;
 }
 
 bool BiDiTransport::Connect(int waitMs) {
     // A session that still answers is kept.
-    if (session_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState &&
-        command(QStringLiteral("session.status"), QJsonObject(), kHandshakeMs))
+    if (session_ && connected() && command(QStringLiteral("session.status"), QJsonObject(), kHandshakeMs))
         return true;
+    // A session request already on its way is only looked at: its answer
+    // comes while the window goes on.
+    if (waitMs == 0 && sessionRequest_ != 0 && connected())
+        return trySession(0);
     QElapsedTimer clock;
     clock.start();
     do {
-        if (open(kHandshakeMs))
+        if (trySession(waitMs > 0 ? int(std::max<qint64>(waitMs - clock.elapsed(), 0)) : kHandshakeMs))
             return true;
-        if (waitMs > 0)
+        if (waitMs > 0 && clock.elapsed() < waitMs && !connected())
             WaitWithoutInput([] { return false; }, 200);
     } while (clock.elapsed() < waitMs);
     return false;
 }
 
 std::optional<QJsonObject> BiDiTransport::command(const QString& method, const QJsonObject& params, int timeoutMs) {
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
+    if (!connected())
         return std::nullopt;
-    const int id = nextId_++;
-    const QJsonObject message{
-        {QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
-    socket_->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
-    WaitWithoutInput([&] { return replies_.contains(id) || socket_->state() != QAbstractSocket::ConnectedState; },
-                     timeoutMs);
+    const int id = send(method, params);
+    WaitWithoutInput([&] { return replies_.contains(id) || !connected(); }, timeoutMs);
     const QJsonObject reply = replies_.take(id);
     if (reply.value(QStringLiteral("type")).toString() != u"success")
         return std::nullopt;
@@ -162,15 +228,27 @@ std::optional<QString> BiDiTransport::Request(const QString& topic, const QStrin
         command(QStringLiteral("browsingContext.activate"), target, timeoutMs);
         return QStringLiteral("reloaded");
     }
-    const auto created = command(QStringLiteral("browsingContext.create"),
-                                 QJsonObject{{QStringLiteral("type"), QStringLiteral("tab")}}, timeoutMs);
-    if (!created)
-        return std::nullopt;
-    const QJsonObject navigate{{QStringLiteral("context"), created->value(QStringLiteral("context")).toString()},
+    // A tab of the browser's own (the empty one it starts with, a new-tab
+    // page) shows the file rather than standing empty beside it.
+    QString context;
+    for (const Tab& tab : *list)
+        if (IsStartPage(tab.url) && context.isEmpty())
+            context = tab.context;
+    if (context.isEmpty()) {
+        const auto created =
+            command(QStringLiteral("browsingContext.create"),
+                    QJsonObject{{QStringLiteral("type"), QStringLiteral("tab")}, {QStringLiteral("background"), false}},
+                    timeoutMs);
+        if (!created)
+            return std::nullopt;
+        context = created->value(QStringLiteral("context")).toString();
+    }
+    const QJsonObject navigate{{QStringLiteral("context"), context},
                                {QStringLiteral("url"), QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded())},
                                {QStringLiteral("wait"), QStringLiteral("complete")}};
     if (!command(QStringLiteral("browsingContext.navigate"), navigate, timeoutMs))
         return std::nullopt;
+    command(QStringLiteral("browsingContext.activate"), QJsonObject{{QStringLiteral("context"), context}}, timeoutMs);
     return QStringLiteral("opened");
 }
 

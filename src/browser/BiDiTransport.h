@@ -3,13 +3,15 @@
 // at a time).
 //
 // WWW_OpenURL: a tab that shows the file already is reloaded and brought to
-// the front, otherwise the file opens in a new tab. WWW_GetWindowInfo: the
-// page the user looked at last, which is the tab whose document has the
-// focus, else the one that is visible.
+// the front, otherwise the file opens in a tab that shows only a start page
+// (the empty tab of a browser just started) or else in a new tab, brought
+// to the front. WWW_GetWindowInfo: the page the user looked at last, which
+// is the tab whose document has the focus, else the one that is visible.
 #pragma once
 
 #include "browser/DdeClientConv.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QStringList>
@@ -32,13 +34,22 @@ public:
     // The arguments that start Firefox with its remote port open, on a
     // profile of Larkspur's own (the folder must exist).
     static QStringList StartArguments(int port, const QString& profile);
+    // The preferences of that profile (its user.js), and the profile folder
+    // made with them; false when it could not be made.
+    static QByteArray ProfilePrefs();
+    static bool PrepareProfile(const QString& profile);
 
 private:
     struct Tab {
         QString context;
         QString url;
     };
-    bool open(int timeoutMs);
+    // Connects when there is no connection and asks for a session (or goes
+    // on waiting for the answer to the last request), up to `timeoutMs`.
+    bool trySession(int timeoutMs);
+    bool connected() const;
+    // Sends one command; its id.
+    int send(const QString& method, const QJsonObject& params);
     // The result of one command, or nothing on an error or no answer.
     std::optional<QJsonObject> command(const QString& method, const QJsonObject& params, int timeoutMs);
     std::optional<QList<Tab>> tabs(int timeoutMs);
@@ -48,6 +59,7 @@ private:
     int nextId_ = 1;
     QHash<int, QJsonObject> replies_;
     bool session_ = false;
+    int sessionRequest_ = 0; // id of a session.new not answered yet
 };
 
 } // namespace larkspur

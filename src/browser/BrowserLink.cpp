@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <utility>
 
 namespace larkspur {
 
@@ -110,6 +111,8 @@ BrowserLink::BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell) : frame_(frame
     };
     DdeClientConvIE = make(BrowserSlot::IE);
     DdeClientConvNN = make(BrowserSlot::NN);
+    pendingTimer_.setInterval(250);
+    QObject::connect(&pendingTimer_, &QTimer::timeout, &pendingTimer_, [this] { PollPendingOpens(); });
 }
 
 BrowserLink::~BrowserLink() = default;
@@ -152,7 +155,7 @@ void BrowserLink::BuildBrowserMenu() {
     DdeClientConvNN->ServiceApplication = frame_.NNPath;
     const QString firefoxProfile = linkProfile(QStringLiteral("firefox-profile"));
     DdeClientConvNN->ServiceArguments = BiDiTransport::StartArguments(frame_.NNPort, firefoxProfile);
-    DdeClientConvNN->BeforeStart = [firefoxProfile] { QDir().mkpath(firefoxProfile); };
+    DdeClientConvNN->BeforeStart = [firefoxProfile] { BiDiTransport::PrepareProfile(firefoxProfile); };
     frame_.UpdateActions();
 }
 
@@ -216,18 +219,52 @@ void BrowserLink::OpenExecute(BrowserSlot slot) {
     openingInBrowser_ = true;
     const bool saved = saveActive();
     openingInBrowser_ = false;
-    if (!saved)
+    if (!saved || !form)
         return;
+    if (OpenPending(slot)) {
+        pendingPath_[int(slot)] = form->windowTitle(); // the browser is still coming up
+        return;
+    }
     DdeClientConv& conv = Conversation(slot);
     const QString service = slot == BrowserSlot::IE ? QStringLiteral("IExplore") : QStringLiteral("Netscape");
     if (!conv.SetLink(service, QStringLiteral("WWW_OpenURL"))) {
-        ui_.MessageBox(&frame_, QStringLiteral("Link failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop,
-                       MsgButtons::Ok);
+        if (conv.Starting()) {
+            pendingPath_[int(slot)] = form->windowTitle();
+            pendingTimer_.start();
+        } else {
+            linkFailed();
+        }
         return;
     }
-    if (!form || !conv.RequestData(OpenUrlItem(form->windowTitle())))
+    request(conv, form->windowTitle());
+}
+
+void BrowserLink::linkFailed() {
+    ui_.MessageBox(&frame_, QStringLiteral("Link failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop, MsgButtons::Ok);
+}
+
+void BrowserLink::request(DdeClientConv& conv, const QString& path) {
+    if (!conv.RequestData(OpenUrlItem(path)))
         ui_.MessageBox(&frame_, QStringLiteral("Request failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop,
                        MsgButtons::Ok);
+}
+
+void BrowserLink::PollPendingOpens() {
+    for (BrowserSlot slot : {BrowserSlot::IE, BrowserSlot::NN}) {
+        QString& path = pendingPath_[int(slot)];
+        if (path.isEmpty())
+            continue;
+        DdeClientConv& conv = Conversation(slot);
+        if (conv.Relink()) {
+            const QString file = std::exchange(path, QString());
+            request(conv, file);
+        } else if (!conv.Starting()) {
+            path.clear();
+            linkFailed();
+        }
+    }
+    if (!OpenPending(BrowserSlot::IE) && !OpenPending(BrowserSlot::NN))
+        pendingTimer_.stop();
 }
 
 void BrowserLink::EditExecute(BrowserSlot slot) {
@@ -237,7 +274,7 @@ void BrowserLink::EditExecute(BrowserSlot slot) {
         ui_.MessageBox(&frame_, text, QStringLiteral("Larkspur"), icon, MsgButtons::Ok);
     };
     if (!conv.SetLink(service, QStringLiteral("WWW_GetWindowInfo"))) {
-        fail(QStringLiteral("Link failed！"), MsgIcon::Stop);
+        linkFailed();
         return;
     }
     const auto reply = conv.RequestData(QStringLiteral("0xFFFFFFFF"));

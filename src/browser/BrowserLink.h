@@ -12,6 +12,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,11 @@ public:
     // After a save: the tabs of the linked browsers that show the file
     // reload, so that the preview follows the file.
     void ReloadPreviews(const QString& path);
+    // The files waiting for a browser that was started and is still coming
+    // up: each is shown once its browser answers, without holding up the
+    // window meanwhile ("Link failed！" when it never does). Runs on a timer.
+    void PollPendingOpens();
+    bool OpenPending(BrowserSlot slot) const { return !pendingPath_[int(slot)].isEmpty(); }
 
     DdeClientConv& Conversation(BrowserSlot slot) {
         return slot == BrowserSlot::IE ? *DdeClientConvIE : *DdeClientConvNN;
@@ -59,12 +65,18 @@ public:
 private:
     // Saves the active document; false when it has no name afterwards.
     bool saveActive();
+    void linkFailed();
+    // Asks the linked browser to show the file; "Request failed！" without an answer.
+    void request(DdeClientConv& conv, const QString& path);
 
     TFrameForm& frame_;
     Ui& ui_;
     Shell& shell_;
     QList<QAction*> actions_;
     bool openingInBrowser_ = false;
+    // Per slot, the file to show once its starting browser answers.
+    QString pendingPath_[2];
+    QTimer pendingTimer_;
 };
 
 // The icon of a browser executable: that of the desktop entry whose Exec

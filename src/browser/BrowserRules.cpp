@@ -31,6 +31,42 @@ QString AddressFromReply(const QString& reply) {
 
 bool IsFileAddress(const QString& address) { return address.left(4).toLower() == u"file"; }
 
+bool IsStartPage(const QString& address) {
+    static const QStringList pages = {QStringLiteral("about:blank"),
+                                      QStringLiteral("about:newtab"),
+                                      QStringLiteral("about:home"),
+                                      QStringLiteral("about:welcome"),
+                                      QStringLiteral("chrome://newtab/"),
+                                      QStringLiteral("chrome://new-tab-page/"),
+                                      QStringLiteral("chrome://new-tab-page-third-party/"),
+                                      QStringLiteral("chrome://welcome/"),
+                                      QStringLiteral("chrome://whats-new/"),
+                                      QStringLiteral("edge://newtab/"),
+                                      QStringLiteral("chrome-search://local-ntp/local-ntp.html")};
+    return pages.contains(address);
+}
+
+FoundBrowsers FindBrowsers(const std::function<QString(const QString& program)>& which) {
+    static const char* const chromiumFamily[] = {"chromium", "google-chrome", "microsoft-edge", "brave-browser",
+                                                 "vivaldi"};
+    static const char* const firefoxes[] = {"firefox", "firefox-esr"};
+    FoundBrowsers found;
+    auto look = [&](const char* name, QString& slot) {
+        const QString path = which(QString::fromLatin1(name));
+        if (path.isEmpty())
+            return;
+        if (slot.isEmpty())
+            slot = path;
+        if (!found.list.contains(path))
+            found.list << path;
+    };
+    for (const char* name : chromiumFamily)
+        look(name, found.chromium);
+    for (const char* name : firefoxes)
+        look(name, found.firefox);
+    return found;
+}
+
 namespace {
 void replaceAll(QString& text, const QString& from, const QString& to) {
     // Scanning from the start again each time, until none is left.

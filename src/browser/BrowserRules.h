@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace larkspur {
 
@@ -22,6 +24,20 @@ QString WindowInfoReply(const QString& address, const QString& title);
 QString AddressFromReply(const QString& reply);
 // Whether the address is a local file's ("file" in any case).
 bool IsFileAddress(const QString& address);
+// Whether the address is a page a browser shows on its own (an empty tab,
+// its new-tab or start page): the link shows the file in such a tab
+// rather than opening another one beside it.
+bool IsStartPage(const QString& address);
+
+// The browsers a first start offers, from the programs on the search path.
+struct FoundBrowsers {
+    QString chromium; // the first of the Chromium family found: the first link slot
+    QString firefox;  // Firefox: the second link slot
+    QStringList list; // every browser found, in the order looked for
+};
+// `which` gives the full path of a program on the search path, or nothing.
+FoundBrowsers FindBrowsers(const std::function<QString(const QString& program)>& which);
+
 // The local path of a file address. One with a drive letter (file:///C:/...
 // or file:///C|/...) keeps the classic rules: eight characters dropped, %20
 // and (for the NN slot) %7C and | turned back, / made \. Any other file

@@ -14,11 +14,31 @@ bool DdeClientConv::SetLink(const QString&, const QString& topic) {
         return false;
     linked_ = transport_->Connect(0);
     if (!linked_ && !ServiceApplication.isEmpty()) {
-        if (BeforeStart)
-            BeforeStart();
-        if (shell_.StartProgram(ServiceApplication, ServiceArguments))
+        // A second instance on the same profile would only complain that
+        // the first is running.
+        if (!Starting()) {
+            started_.invalidate();
+            if (BeforeStart)
+                BeforeStart();
+            if (shell_.StartProgram(ServiceApplication, ServiceArguments))
+                started_.start();
+        }
+        if (started_.isValid())
             linked_ = transport_->Connect(kTimeoutMs);
     }
+    if (linked_)
+        started_.invalidate();
+    return linked_;
+}
+
+bool DdeClientConv::Starting() const { return started_.isValid() && started_.elapsed() < StartBoundMs; }
+
+bool DdeClientConv::Relink() {
+    if (!transport_)
+        return false;
+    linked_ = transport_->Connect(0);
+    if (linked_)
+        started_.invalidate();
     return linked_;
 }
 

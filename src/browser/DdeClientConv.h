@@ -7,6 +7,7 @@
 // and each conversation its transport.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,10 +42,21 @@ public:
 
     DdeClientConv(std::unique_ptr<LinkTransport> transport, Shell& shell);
 
+    // How long a browser started here may take to come up (a first start
+    // on a fresh profile, on a busy machine).
+    int StartBoundMs = 60000;
+
     // Closes the previous link and connects; when nothing answers and a
     // ServiceApplication is set, starts it and tries again (waiting up to
-    // kTimeoutMs for it to come up).
+    // kTimeoutMs for it to come up). A browser started here and still
+    // coming up (Starting()) is waited for again, not started once more.
     bool SetLink(const QString& service, const QString& topic);
+    // The browser was started here less than StartBoundMs ago and has not
+    // answered yet.
+    bool Starting() const;
+    // Tries once more, without waiting, to link a starting browser on the
+    // topic of the last SetLink.
+    bool Relink();
     // The reply to `item` on the linked topic, or nothing.
     std::optional<QString> RequestData(const QString& item);
     void CloseLink();
@@ -62,6 +74,7 @@ private:
     Shell& shell_;
     QString topic_;
     bool linked_ = false;
+    QElapsedTimer started_; // valid while a browser started here has not answered
 };
 
 } // namespace larkspur

@@ -33,6 +33,8 @@ QStringList DevToolsTransport::StartArguments(int port, const QString& profile) 
                         QStringLiteral("--no-default-browser-check")};
     if (geteuid() == 0)
         args << QStringLiteral("--no-sandbox"); // the browser refuses to start as root otherwise
+    // Its first tab empty, loading nothing: the link shows the file there.
+    args << QStringLiteral("about:blank");
     return args;
 }
 
@@ -74,32 +76,39 @@ bool DevToolsTransport::Connect(int waitMs) {
     return false;
 }
 
-bool DevToolsTransport::reload(const QString& webSocketUrl, int timeoutMs) {
+bool DevToolsTransport::pageCommand(const QString& webSocketUrl, const QString& method, const QJsonObject& params,
+                                    int timeoutMs) {
     const QUrl url(webSocketUrl);
     if (url.host() != u"127.0.0.1" && url.host() != u"localhost" && url.host() != u"::1")
         return false; // the protocol is only ever spoken on this machine
     QWebSocket socket;
-    bool open = false, answered = false, loaded = false;
+    bool open = false, answered = false, refused = false, loaded = false;
     QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
         open = true;
         socket.sendTextMessage(QStringLiteral("{\"id\":1,\"method\":\"Page.enable\"}"));
-        socket.sendTextMessage(
-            QStringLiteral("{\"id\":2,\"method\":\"Page.reload\",\"params\":{\"ignoreCache\":true}}"));
+        const QJsonObject command{
+            {QStringLiteral("id"), 2}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
     });
     QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
         const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
         if (object.value(QStringLiteral("id")).toInt() == 2)
-            answered = true;
+            (object.contains(QStringLiteral("error")) ? refused : answered) = true;
         if (object.value(QStringLiteral("method")).toString() == u"Page.loadEventFired")
             loaded = true;
     });
     socket.open(url);
-    // Until the page has loaded again: while it reloads, the browser's list
-    // does not show its address.
-    WaitWithoutInput([&] { return loaded || (open && socket.state() == QAbstractSocket::UnconnectedState); },
+    // Until the page has loaded: while it loads, the browser's list does not
+    // show its address.
+    WaitWithoutInput([&] { return loaded || refused || (open && socket.state() == QAbstractSocket::UnconnectedState); },
                      timeoutMs);
     socket.close();
     return answered;
+}
+
+bool DevToolsTransport::reload(const QString& webSocketUrl, int timeoutMs) {
+    return pageCommand(webSocketUrl, QStringLiteral("Page.reload"), QJsonObject{{QStringLiteral("ignoreCache"), true}},
+                       timeoutMs);
 }
 
 std::optional<QList<QJsonObject>> DevToolsTransport::pages(int timeoutMs) {
@@ -150,8 +159,22 @@ std::optional<QString> DevToolsTransport::Request(const QString& topic, const QS
             return std::nullopt;
         return QStringLiteral("reloaded");
     }
-    // The endpoint takes the address unescaped once: escape it once more.
     const QByteArray address = QUrl::fromLocalFile(path).toEncoded();
+    // A tab of the browser's own (the empty one it starts with, a new-tab
+    // page) shows the file rather than standing empty beside it.
+    for (const QJsonObject& page : pages) {
+        if (!IsStartPage(page.value(QStringLiteral("url")).toString()))
+            continue;
+        if (!pageCommand(page.value(QStringLiteral("webSocketDebuggerUrl")).toString(), QStringLiteral("Page.navigate"),
+                         QJsonObject{{QStringLiteral("url"), QString::fromLatin1(address)}}, timeoutMs))
+            break; // a new tab instead
+        const QString id = page.value(QStringLiteral("id")).toString();
+        if (!http("GET", QStringLiteral("/json/activate/") + QString::fromLatin1(QUrl::toPercentEncoding(id)),
+                  timeoutMs))
+            return std::nullopt;
+        return QStringLiteral("opened");
+    }
+    // The endpoint takes the address unescaped once: escape it once more.
     if (!http("PUT", QStringLiteral("/json/new?") + QString::fromLatin1(QUrl::toPercentEncoding(address)), timeoutMs))
         return std::nullopt;
     return QStringLiteral("opened");

@@ -3,9 +3,11 @@
 // endpoints list, open and activate tabs, the page's WebSocket reloads one.
 //
 // WWW_OpenURL: a tab that shows the file already is reloaded and brought to
-// the front, otherwise the file opens in a new tab. WWW_GetWindowInfo: the
-// page the user looked at last, which is the first page of the browser's
-// target list (it orders targets by their last activity).
+// the front, otherwise the file opens in a tab that shows only a start page
+// (the empty tab of a browser just started) or else in a new tab.
+// WWW_GetWindowInfo: the page the user looked at last, which is the first
+// page of the browser's target list (it orders targets by their last
+// activity).
 //
 // Requests wait in a local event loop: the window keeps repainting, takes no
 // input meanwhile and shows a busy cursor.
@@ -43,6 +45,9 @@ public:
 private:
     // The body of a reply with status 200, or nothing.
     std::optional<QByteArray> http(const QByteArray& verb, const QString& pathAndQuery, int timeoutMs);
+    // Sends one command to a page over its WebSocket and waits until the
+    // page has loaded; true when the page accepted the command.
+    bool pageCommand(const QString& webSocketUrl, const QString& method, const QJsonObject& params, int timeoutMs);
     bool reload(const QString& webSocketUrl, int timeoutMs);
     // The page targets, most recently active first; nothing without an answer.
     std::optional<QList<QJsonObject>> pages(int timeoutMs);

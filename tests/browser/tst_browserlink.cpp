@@ -71,12 +71,17 @@ private Q_SLOTS:
     void replyAddress();
     void editBackPath_data();
     void editBackPath();
+    void browsersOnThePath_data();
+    void browsersOnThePath();
+    void startPages_data();
+    void startPages();
     void listedBrowsersInTheMenus();
     void menusFollowANewList();
     void runningAListedBrowser();
     void runningANeverSavedDocument();
     void openInALinkSlot();
     void openStartsTheBrowser();
+    void openWaitsForASlowStart();
     void editBack_data();
     void editBack();
     void editBackOfAnOpenFile();
@@ -158,6 +163,61 @@ void TestBrowserLink::editBackPath() {
     QFETCH(QString, path);
     QVERIFY(IsFileAddress(address));
     QCOMPARE(EditBackPath(BrowserSlot(slot), address), path);
+}
+
+void TestBrowserLink::browsersOnThePath_data() {
+    QTest::addColumn<QStringList>("installed"); // program names found, each in /bin
+    QTest::addColumn<QString>("chromium");
+    QTest::addColumn<QString>("firefox");
+    QTest::addColumn<QStringList>("list");
+    QTest::newRow("none") << QStringList() << ""
+                          << "" << QStringList();
+    QTest::newRow("Debian's pair") << QStringList({"firefox-esr", "chromium"}) << "/bin/chromium"
+                                   << "/bin/firefox-esr" << QStringList({"/bin/chromium", "/bin/firefox-esr"});
+    QTest::newRow("first of the family wins, the list takes all")
+        << QStringList({"vivaldi", "brave-browser", "google-chrome"}) << "/bin/google-chrome"
+        << "" << QStringList({"/bin/google-chrome", "/bin/brave-browser", "/bin/vivaldi"});
+    QTest::newRow("chromium before chrome") << QStringList({"google-chrome", "chromium"}) << "/bin/chromium"
+                                            << "" << QStringList({"/bin/chromium", "/bin/google-chrome"});
+    QTest::newRow("edge alone") << QStringList({"microsoft-edge"}) << "/bin/microsoft-edge"
+                                << "" << QStringList({"/bin/microsoft-edge"});
+    QTest::newRow("firefox before firefox-esr") << QStringList({"firefox-esr", "firefox"}) << ""
+                                                << "/bin/firefox" << QStringList({"/bin/firefox", "/bin/firefox-esr"});
+    QTest::newRow("other browsers are not looked for") << QStringList({"epiphany", "x-www-browser"}) << ""
+                                                       << "" << QStringList();
+}
+
+void TestBrowserLink::browsersOnThePath() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, chromium);
+    QFETCH(QString, firefox);
+    QFETCH(QStringList, list);
+    const FoundBrowsers found = FindBrowsers(
+        [&](const QString& program) { return installed.contains(program) ? "/bin/" + program : QString(); });
+    QCOMPARE(found.chromium, chromium);
+    QCOMPARE(found.firefox, firefox);
+    QCOMPARE(found.list, list);
+}
+
+void TestBrowserLink::startPages_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("start");
+    QTest::newRow("empty tab") << "about:blank" << true;
+    QTest::newRow("Firefox home") << "about:home" << true;
+    QTest::newRow("Firefox new tab") << "about:newtab" << true;
+    QTest::newRow("Firefox welcome") << "about:welcome" << true;
+    QTest::newRow("Chromium new tab") << "chrome://newtab/" << true;
+    QTest::newRow("Chromium offline new tab") << "chrome://new-tab-page-third-party/" << true;
+    QTest::newRow("a file") << "file:///tmp/a.html" << false;
+    QTest::newRow("a web page") << "https://example.org/" << false;
+    QTest::newRow("Firefox settings") << "about:preferences" << false;
+    QTest::newRow("Chromium settings") << "chrome://settings/" << false;
+}
+
+void TestBrowserLink::startPages() {
+    QFETCH(QString, address);
+    QFETCH(bool, start);
+    QCOMPARE(IsStartPage(address), start);
 }
 
 void TestBrowserLink::listedBrowsersInTheMenus() {
@@ -262,9 +322,10 @@ void TestBrowserLink::openInALinkSlot() {
     QCOMPARE(f->ui.Texts(), QStringList({"Request failed！"}));
     QCOMPARE(f->ui.messages[0].title, QString("Larkspur"));
     QCOMPARE(f->ui.messages[0].icon, MsgIcon::Stop);
-    // Not running and not starting: "Link failed！".
+    // Not running, and started without coming up in its time: "Link failed！".
     ie.running = false;
     ie.startsWhenStarted = false;
+    f->frame->Browser->Conversation(BrowserSlot::IE).StartBoundMs = 0;
     f->ui.messages.clear();
     run("BrowserIEOpen");
     QCOMPARE(f->ui.Texts(), QStringList({"Link failed！"}));
@@ -331,6 +392,51 @@ void TestBrowserLink::editBackOfAnOpenFile() {
     QCOMPARE(f->ui.Texts(), QStringList({page + "は既に開かれています"}));
     QCOMPARE(f->ui.messages[0].icon, MsgIcon::Exclamation);
     QCOMPARE(f->frame->Children().size(), 1);
+}
+
+void TestBrowserLink::openWaitsForASlowStart() {
+    // A first start on a busy machine: the browser does not answer within
+    // the wait that holds up the window.
+    f->frame->NNPath = exe("firefox");
+    f->frame->Browser->ClearBrowserMenu();
+    f->frame->Browser->BuildBrowserMenu();
+    BrowserLink& link = *f->frame->Browser;
+    nn.running = false;
+    nn.startsWhenStarted = false;
+    QVERIFY(WriteFileBytes(f->Path("a.html"), "a") && WriteFileBytes(f->Path("b.html"), "b"));
+    f->ui.AnswerFile(f->Path("a.html"));
+    run("FileOpen1");
+    run("BrowserNNOpen");
+    QCOMPARE(f->shell.started.size(), 1);
+    QVERIFY(link.OpenPending(BrowserSlot::NN));
+    QVERIFY(f->ui.messages.isEmpty());
+    // Asked again meanwhile: no second browser on the same profile; the
+    // file asked for last is the one shown.
+    f->ui.AnswerFile(f->Path("b.html"));
+    run("FileOpen1");
+    run("BrowserNNOpen");
+    QCOMPARE(f->shell.started.size(), 1);
+    link.PollPendingOpens();
+    QVERIFY(nn.requests.isEmpty());
+    // It comes up: the file is shown, nothing is said.
+    nn.running = true;
+    link.PollPendingOpens();
+    QVERIFY(!link.OpenPending(BrowserSlot::NN));
+    QCOMPARE(nn.requests, QStringList({"WWW_OpenURL|\"" + f->Path("b.html") + "\",,0xFFFFFFFF"}));
+    QVERIFY(f->ui.messages.isEmpty());
+    // One that never comes up: "Link failed！" once its time is over.
+    nn.running = false;
+    run("BrowserNNOpen");
+    QCOMPARE(f->shell.started.size(), 2);
+    QVERIFY(link.OpenPending(BrowserSlot::NN));
+    link.PollPendingOpens();
+    QVERIFY(f->ui.messages.isEmpty());
+    link.Conversation(BrowserSlot::NN).StartBoundMs = 0;
+    link.PollPendingOpens();
+    QVERIFY(!link.OpenPending(BrowserSlot::NN));
+    QCOMPARE(f->ui.Texts(), QStringList({"Link failed！"}));
+    QCOMPARE(f->ui.messages[0].icon, MsgIcon::Stop);
+    QCOMPARE(nn.requests.size(), 1);
 }
 
 void TestBrowserLink::slotsNeedTheirExecutable() {

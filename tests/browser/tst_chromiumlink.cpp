@@ -65,6 +65,7 @@ private Q_SLOTS:
 
     void openEditBackAndReload();
     void shiftJisPageKeepsItsEncoding();
+    void coldStartShowsThePageInItsOnlyTab();
 };
 
 void TestChromiumLink::initTestCase() {
@@ -156,6 +157,44 @@ void TestChromiumLink::shiftJisPageKeepsItsEncoding() {
     QCOMPARE(ReadFileBytes(page),
              QByteArray("<meta charset=\"Shift_JIS\"><title>\x93\xfa\x96\x7b&#xE9;&#x1F600;</title><p>x</p>"));
     QTRY_VERIFY_WITH_TIMEOUT(pages().value(0).value("title").toString() == "日本é😀", 10000);
+}
+
+void TestChromiumLink::coldStartShowsThePageInItsOnlyTab() {
+    // A new user: no browser running on the link's port, a fresh home. The
+    // link starts Chromium as it always does (headless here) and the page
+    // is its one and only tab.
+    FreshHome home;
+    LaunchingShell launcher({"--headless=new", "--disable-gpu"});
+    ScriptedUi ui;
+    const int coldPort = FreeLoopbackPort();
+    {
+        TFrameForm frame(ui, launcher, QDir(home.Path()).filePath("larkspur.ini"));
+        frame.IEPath = kChromium;
+        frame.IEPort = coldPort;
+        frame.Browser->ClearBrowserMenu();
+        frame.Browser->BuildBrowserMenu();
+        frame.show();
+        const QString page = QDir(home.Path()).filePath("page.html");
+        QVERIFY(WriteFileBytes(page, "<title>初回</title><p>cold</p>"));
+        ui.AnswerFile(page);
+        frame.Action("FileOpen1")->trigger();
+        frame.UpdateActions();
+        frame.Action("BrowserIEOpen")->trigger();
+        QCOMPARE(launcher.started, 1);
+        // A slow start finishes while the window goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Browser->OpenPending(BrowserSlot::IE), 70000);
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.Texts().join(", ")));
+        const int savedPort = port;
+        port = coldPort;
+        const QList<QJsonObject> shown = pages();
+        port = savedPort;
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(QUrl(shown[0].value("url").toString()).toLocalFile(), page);
+        // The link made a profile of its own under the user's data folder.
+        QVERIFY(QFileInfo(QDir(home.Path()).filePath(".local/share")).isDir());
+        frame.close();
+    }
+    QVERIFY(ui.unexpected.isEmpty());
 }
 
 QTEST_MAIN(TestChromiumLink)

@@ -8,9 +8,13 @@
 #include "platform/Wait.h"
 #include "support/TestEnv.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QWebSocket>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
@@ -18,6 +22,34 @@ using namespace larkspur;
 
 namespace {
 const QString kFirefox = QStringLiteral("/usr/bin/firefox-esr");
+// The addresses of the top-level browsing contexts, through a session of
+// its own (ended again); nothing when no session could be made.
+std::optional<QStringList> topLevelAddresses(int port) {
+    QWebSocket socket;
+    QHash<int, QJsonObject> replies;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
+        const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+        replies.insert(object.value("id").toInt(), object);
+    });
+    socket.open(QUrl(QString("ws://127.0.0.1:%1/session").arg(port)));
+    WaitWithoutInput([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000);
+    int id = 0;
+    auto command = [&](const QString& method, const QJsonObject& params) {
+        const QJsonObject message{{"id", ++id}, {"method", method}, {"params", params}};
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        const int sent = id;
+        WaitWithoutInput([&] { return replies.contains(sent); }, 30000);
+        return replies.take(sent);
+    };
+    if (command("session.new", QJsonObject{{"capabilities", QJsonObject()}}).value("type") != "success")
+        return std::nullopt;
+    QStringList addresses;
+    const QJsonObject tree = command("browsingContext.getTree", QJsonObject{{"maxDepth", 0}});
+    for (const QJsonValue& v : tree.value("result").toObject().value("contexts").toArray())
+        addresses << v.toObject().value("url").toString();
+    command("session.end", QJsonObject());
+    return addresses;
+}
 } // namespace
 
 class TestFirefoxLink : public QObject {
@@ -50,6 +82,7 @@ private Q_SLOTS:
     void cleanup();
 
     void openEditBackAndReload();
+    void coldStartShowsThePageInItsOnlyTab();
 };
 
 bool TestFirefoxLink::startBrowser() {
@@ -141,6 +174,51 @@ void TestFirefoxLink::openEditBackAndReload() {
     QVERIFY(startBrowser());
     run("BrowserNNOpen");
     QTRY_COMPARE_WITH_TIMEOUT(windowInfo(), WindowInfoReply(address, "三番"), 10000);
+}
+
+void TestFirefoxLink::coldStartShowsThePageInItsOnlyTab() {
+    // A new user: no Firefox on the link's port, a fresh home. The link
+    // starts Firefox as it always does (headless here) on a profile of its
+    // own, and the page is shown in its one and only tab.
+    FreshHome home;
+    LaunchingShell launcher({"--headless"});
+    ScriptedUi ui;
+    const int coldPort = FreeLoopbackPort();
+    const QString page = QDir(home.Path()).filePath("page.html");
+    const QString address = QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded());
+    QVERIFY(WriteFileBytes(page, "<title>初回</title><p>cold</p>"));
+    auto open = [&](TFrameForm& frame) {
+        frame.NNPath = kFirefox;
+        frame.NNPort = coldPort;
+        frame.Browser->ClearBrowserMenu();
+        frame.Browser->BuildBrowserMenu();
+        frame.show();
+        ui.AnswerFile(page);
+        frame.Action("FileOpen1")->trigger();
+        frame.UpdateActions();
+        frame.Action("BrowserNNOpen")->trigger();
+        // A slow first start finishes while the window goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Browser->OpenPending(BrowserSlot::NN), 70000);
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.Texts().join(", ")));
+        frame.close();
+    };
+    {
+        TFrameForm frame(ui, launcher, QDir(home.Path()).filePath("larkspur.ini"));
+        open(frame);
+    }
+    QCOMPARE(launcher.started, 1);
+    // The profile the link made keeps Firefox from asking anything.
+    QVERIFY(QFileInfo(QDir(home.Path()).filePath(".local/share")).isDir());
+    // Ended with the window, the link's session leaves room for the next.
+    QCOMPARE(topLevelAddresses(coldPort), QStringList({address}));
+    // Larkspur started again while that Firefox runs: it links to it.
+    {
+        TFrameForm frame(ui, launcher, QDir(home.Path()).filePath("larkspur.ini"));
+        open(frame);
+    }
+    QCOMPARE(launcher.started, 1);
+    QCOMPARE(topLevelAddresses(coldPort), QStringList({address}));
+    QVERIFY(ui.unexpected.isEmpty());
 }
 
 QTEST_MAIN(TestFirefoxLink)

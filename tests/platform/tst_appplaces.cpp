@@ -3,6 +3,7 @@
 // line's options.
 #include "app/FrameForm.h"
 #include "app/Settings.h"
+#include "browser/BrowserLink.h"
 #include "documents/EditForm.h"
 #include "platform/AppPlaces.h"
 #include "platform/Application.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void commandLine();
     void firstStartFromTheShippedDefaults();
     void colourFileStaysShippedWhenNoCopyCanBeMade();
+    void firstStartFindsTheBrowsersOnThePath();
     void settingsThatCannotBeWritten_data();
     void settingsThatCannotBeWritten();
 };
@@ -179,6 +181,58 @@ void TestAppPlaces::colourFileStaysShippedWhenNoCopyCanBeMade() {
     AdoptDefaultSettings(s, dir.path(), dir.filePath("blocker/larkspur"));
     QCOMPARE(s.RGBPath, dir.filePath("colors.ini"));
     QCOMPARE(s.InsPath, QString("/abs/tagdefs.ini"));
+}
+
+void TestAppPlaces::firstStartFindsTheBrowsersOnThePath() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(LARKSPUR_SOURCE_DIR "/data/larkspur-default.ini", dir.filePath("larkspur-default.ini")));
+    // A search path of its own: two folders, one program not executable.
+    QVERIFY(QDir(dir.path()).mkpath("bin1") && QDir(dir.path()).mkpath("bin2"));
+    auto program = [&](const QString& name, bool executable) {
+        const QString path = dir.filePath(name);
+        QVERIFY(WriteFileBytes(path, "#!/bin/sh\n"));
+        QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                               : QFile::ReadOwner | QFile::WriteOwner);
+    };
+    program("bin1/chromium", false);
+    program("bin1/vivaldi", true);
+    program("bin2/google-chrome", true);
+    program("bin2/firefox-esr", true);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.filePath("bin1") + u':' + dir.filePath("bin2")));
+    const QString settings = dir.filePath("config/larkspur.ini");
+    ScriptedUi ui;
+    RecordingShell shell;
+    {
+        TFrameForm frame(ui, shell, settings, {}, dir.filePath("larkspur-default.ini"));
+        QCOMPARE(frame.IEPath, dir.filePath("bin2/google-chrome"));
+        QCOMPARE(frame.NNPath, dir.filePath("bin2/firefox-esr"));
+        QCOMPARE(frame.BrowserList, QStringList({dir.filePath("bin2/google-chrome"), dir.filePath("bin1/vivaldi"),
+                                                 dir.filePath("bin2/firefox-esr")}));
+        // The Browser menu and the slot buttons are there at once.
+        frame.UpdateActions();
+        QVERIFY(frame.Action("BrowserIE")->isEnabled());
+        QVERIFY(frame.Action("BrowserNN")->isEnabled());
+        QCOMPARE(frame.Browser->BrowserActions().size(), 3);
+        frame.show();
+        QVERIFY(frame.close());
+    }
+    // Later starts keep what the user has set, an emptied slot too.
+    {
+        IniFile ini(settings);
+        ini.EraseSection("Browser");
+        ini.WriteString("Browser", "0", "/opt/mine/browser");
+        QCOMPARE(ini.UpdateFile(), QString());
+    }
+    program("bin1/chromium", true);
+    {
+        TFrameForm frame(ui, shell, settings, {}, dir.filePath("larkspur-default.ini"));
+        QCOMPARE(frame.IEPath, QString());
+        QCOMPARE(frame.NNPath, QString());
+        QCOMPARE(frame.BrowserList, QStringList({"/opt/mine/browser"}));
+    }
+    qputenv("PATH", oldPath);
+    QVERIFY(ui.unexpected.isEmpty());
 }
 
 void TestAppPlaces::settingsThatCannotBeWritten_data() {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
+#include <QThread>
 
 #include <sys/mount.h>
 
@@ -42,6 +43,51 @@ int FreeLoopbackPort() {
 QSize Designed(const QWidget* w, QSize design) { return ScaleFor(w->font()).Map(design); }
 
 QRect Designed(const QWidget* w, QRect design) { return ScaleFor(w->font()).Map(design); }
+
+LaunchingShell::~LaunchingShell() {
+    for (QProcess* process : std::as_const(processes_)) {
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate(); // by its own process id; a browser's helpers end with it
+            if (!process->waitForFinished(15000)) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+        delete process;
+    }
+}
+
+bool LaunchingShell::StartProgram(const QString& program, const QStringList& arguments) {
+    auto* process = new QProcess;
+    processes_ << process;
+    process->setProgram(program);
+    process->setArguments(arguments + extra_);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    ++started;
+    return process->waitForStarted();
+}
+
+FreshHome::FreshHome() {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        saved_.append({name, qgetenv(name)});
+    qputenv("HOME", QFile::encodeName(dir_.path()));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qunsetenv(name);
+}
+
+FreshHome::~FreshHome() {
+    for (const auto& [name, value] : std::as_const(saved_)) {
+        if (value.isEmpty())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), value);
+    }
+    // A browser's helpers may still write into the profile for a moment.
+    for (int i = 0; i < 50 && !QDir(dir_.path()).removeRecursively(); ++i)
+        QThread::msleep(100);
+}
 
 TFrameForm& FrameFixture::Start(const QStringList& arguments, bool show) {
     frame.reset();

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -51,6 +53,38 @@ public:
         started << (QStringList() << program << arguments);
         return true;
     }
+};
+
+// Starts programs for real, each with `extra` arguments appended (a browser
+// made headless), and ends them by their own process ids when destroyed.
+class LaunchingShell : public Shell {
+public:
+    explicit LaunchingShell(QStringList extra) : extra_(std::move(extra)) {}
+    ~LaunchingShell() override;
+    LaunchingShell(const LaunchingShell&) = delete;
+    LaunchingShell& operator=(const LaunchingShell&) = delete;
+    int started = 0;
+    bool OpenUrl(const QUrl&) override { return false; }
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+
+private:
+    QStringList extra_;
+    QList<QProcess*> processes_;
+};
+
+// A home folder of its own, empty, for as long as it lives: HOME points
+// there and the XDG folders follow it.
+class FreshHome {
+public:
+    FreshHome();
+    ~FreshHome();
+    FreshHome(const FreshHome&) = delete;
+    FreshHome& operator=(const FreshHome&) = delete;
+    QString Path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QList<QPair<QByteArray, QByteArray>> saved_;
 };
 
 // A main window over a temporary settings file, with scripted dialogs.
