@@ -6,6 +6,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/OptionForm.h"
 
+#include "app/FindInFilesWiring.h"
 #include "app/Icons.h"
 #include "app/PaletteSwitches.h"
 #include "documents/DocumentCommands.h"
@@ -19,6 +20,7 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "search/FindInFiles.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -78,6 +80,10 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     createMenus();
     createToolBars();
     createStatusBar();
+    FindFilesHost = std::make_unique<FrameFindInFilesHost>(*this);
+    FindFiles = std::make_unique<FindInFiles>(*FindFilesHost);
+    addDockWidget(Qt::BottomDockWidgetArea, FindFiles->Panel);
+    FindFiles->Panel->hide();
     // 2. The string members start empty (FrameSettings' defaults apply to
     //    what LoadSettings reads).
     CurrentFile.clear();
@@ -175,6 +181,10 @@ void TFrameForm::createActions() {
     command(
         "EditFindReplace1", QStringLiteral("検索&&置換(&F)..."), QStringLiteral("検索&置換"),
         [this] { EditFindReplace1Execute(); }, hasDocument);
+    command(
+        "EditFindInFiles1", QStringLiteral("ファイルから検索(&G)..."),
+        QStringLiteral("ファイルから検索|フォルダのファイルを検索・置換"), [this] { FindFiles->EditFindInFiles1Execute(); },
+        {}, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     command(
         "FileInsertFile1", QStringLiteral("ファイルを挿入(&I)..."),
         QStringLiteral("カーソル位置にファイルの内容を挿入"), [d] { d->FileInsertFile1Execute(); }, hasDocument);
@@ -302,7 +312,7 @@ void TFrameForm::createMenus() {
     items(file, {"FileExit1"});
     items(menu("Edit", QStringLiteral("編集(&E)")),
           {"EditUndo", "EditSelectAll", "EditDeleteSelected1", "-", "EditCut1", "EditCopy1", "EditPaste1", "-",
-           "EditFindReplace1", "FileInsertFile1"});
+           "EditFindReplace1", "EditFindInFiles1", "FileInsertFile1"});
 
     BrowserParent = menu("BrowserParent", QStringLiteral("ブラウザ(&B)"));
     QMenu* ie = BrowserParent->addMenu(QStringLiteral("&Chromium"));

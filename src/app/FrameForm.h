@@ -34,6 +34,8 @@ namespace larkspur {
 class ActionList;
 class BrowserLink;
 class DocumentCommands;
+class FindInFiles;
+class FrameFindInFilesHost;
 class HtmlAssistCommands;
 class Shell;
 class TEditForm;
@@ -89,6 +91,8 @@ public:
     std::unique_ptr<DocumentCommands> Documents;
     std::unique_ptr<HtmlAssistCommands> HtmlAssist;
     std::unique_ptr<BrowserLink> Browser;
+    std::unique_ptr<FrameFindInFilesHost> FindFilesHost;
+    std::unique_ptr<FindInFiles> FindFiles; // find in files and its results panel
     QPointer<TReplaceDialog> ReplaceDialog;
 
     QAction* Action(const QString& name) const;

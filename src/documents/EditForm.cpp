@@ -57,10 +57,6 @@ private:
 const QString TEditForm::kNoname = QStringLiteral("noname");
 
 namespace {
-// Documents beyond this size are refused: the editor would need several
-// times as much memory and every operation would crawl.
-constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
-
 // The editor control's own accessibility interface counts the characters
 // from the document's start on every caret move and repaint (about 4 ms per
 // megabyte, so a keystroke at the end of a 100 MB document would take
@@ -276,9 +272,6 @@ void TEditForm::SaveFile(const QString& name) {
         withoutBreaks = TextBytes(0, long(text.size()));
         text = withoutBreaks;
     }
-    // A character that code page 932 cannot hold: an HTML page writes it as
-    // a character reference and stays in the encoding its <meta> names;
-    // any other file is written as UTF-8 rather than lose it.
     const QString& fileName = name;
     // Another program changed the file since it was read or written here:
     // its changes are not overwritten without a word.
@@ -292,31 +285,24 @@ void TEditForm::SaveFile(const QString& name) {
                                      MsgButtons::YesNo) != MsgResult::Yes)
             return;
     }
-    EncodedText encoded = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_, IsHtmlFile(fileName));
-    bool switchedToUtf8 = false;
-    if (!encoded.complete) {
-        encoded = TextCodec::encode(text, TextEncoding::Utf8, false, escapes_);
-        switchedToUtf8 = true;
-    }
+    const SaveBytes encoded = EncodeForSave(text, encoding_, bom_, escapes_, &origins_, fileName);
     // A name that could not be written is not taken: the document keeps
     // the name (and caption, highlighting) it has, and a later save goes
     // there.
     const FileWriteResult written = WriteWholeFile(fileName, encoded.bytes);
     if (!written.ok)
-        throw AppError(QStringLiteral("ファイル %1 を作成できません\n%2").arg(fileName, written.error));
+        throw AppError(CannotWriteMessage(fileName, written.error));
     setWindowTitle(fileName);
     diskStamp_ = written.stamp;
     keptEditing_.reset();
     // The document palettes act on now has this name (relative links).
     if (EditForm == this)
         host_.SetCurrentFile(fileName);
-    if (switchedToUtf8) {
+    if (encoded.switchedToUtf8) {
         encoding_ = TextEncoding::Utf8;
         bom_ = false;
         origins_ = {};
-        host_.GetUi().ShowMessage(
-            this,
-            QStringLiteral("ファイル %1 にはシフトJISで書けない文字があるため、UTF-8で保存しました。").arg(fileName));
+        host_.GetUi().ShowMessage(this, SavedAsUtf8Message(fileName));
     }
     send(B::SCI_SETSAVEPOINT);
     unrecordedEdit_ = false;

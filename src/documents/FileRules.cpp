@@ -29,6 +29,22 @@ bool IsHtmlFile(const QString& name) {
     return ext == u".htm" || ext == u".html" || ext == u".xhtml" || ext == u".shtml";
 }
 
+SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes,
+                        const Cp932Origins* origins, const QString& fileName) {
+    EncodedText encoded = TextCodec::encode(utf8, encoding, bom, escapes, origins, IsHtmlFile(fileName));
+    if (encoded.complete)
+        return {std::move(encoded.bytes), false};
+    return {TextCodec::encode(utf8, TextEncoding::Utf8, false, escapes).bytes, true};
+}
+
+QString SavedAsUtf8Message(const QString& fileName) {
+    return QStringLiteral("ファイル %1 にはシフトJISで書けない文字があるため、UTF-8で保存しました。").arg(fileName);
+}
+
+QString CannotWriteMessage(const QString& fileName, const QString& reason) {
+    return QStringLiteral("ファイル %1 を作成できません\n%2").arg(fileName, reason);
+}
+
 QString OverwriteQuestion(const QString& name) {
     return name + QStringLiteral(" ファイルは既に存在します。\n上書きしますか?");
 }

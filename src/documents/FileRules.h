@@ -1,12 +1,34 @@
 // Pure rules of the file commands.
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace larkspur {
+
+// Documents beyond this size are refused: the editor would need several
+// times as much memory and every operation would crawl.
+constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
+
+// The bytes a save writes for a document's UTF-8 text: in the encoding it
+// was read in, with its byte-order mark, escaped bytes and recorded code
+// page 932 codes. A character code page 932 cannot hold is written as an
+// HTML character reference in an HTML page (which keeps the encoding its
+// <meta> names); any other file is written as UTF-8 rather than lose it.
+struct SaveBytes {
+    QByteArray bytes;
+    bool switchedToUtf8 = false;
+};
+SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes,
+                        const Cp932Origins* origins, const QString& fileName);
+// The notice after such a switch to UTF-8.
+QString SavedAsUtf8Message(const QString& fileName);
+// The error of a file that could not be written, with the reason.
+QString CannotWriteMessage(const QString& fileName, const QString& reason);
 
 // The filters of the open and save dialogs ("description|patterns").
 QStringList OpenDialogFilters();

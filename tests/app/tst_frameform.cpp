@@ -132,7 +132,8 @@ void TestFrameForm::mainMenu_data() {
     QTest::newRow("Edit") << "Edit"
                           << "編集(&E)" << QStringList{"元に戻す(&U)",      "全て選択(&A)",         "削除(&D)",     "-",
                                                        "切り取り(&T)",      "コピー(&C)",           "貼り付け(&P)", "-",
-                                                       "検索&&置換(&F)...", "ファイルを挿入(&I)..."};
+                                                       "検索&&置換(&F)...", "ファイルから検索(&G)...",
+                                                       "ファイルを挿入(&I)..."};
     QTest::newRow("Browser") << "BrowserParent"
                              << "ブラウザ(&B)" << QStringList{"&Chromium", "&Firefox", "-"};
     QTest::newRow("IE") << "IEDDE"
@@ -242,7 +243,7 @@ void TestFrameForm::commandsWithoutADocument() {
           "EditDeleteSelected1", "FileInsertFile1", "EditFindReplace1", "HTMLRetry", "HTMLFont", "HTMLUrl",
           "HTMLComment", "HTMLToLarge", "HTMLToSmall", "HTMLDate", "FileNewTemplete1"})
         QVERIFY2(!frame.Action(name)->isEnabled(), name);
-    for (const char* name : {"FileNew1", "FileOpen1", "FileExit1", "HelpHelp1", "Option", "About"})
+    for (const char* name : {"FileNew1", "FileOpen1", "FileExit1", "HelpHelp1", "Option", "About", "EditFindInFiles1"})
         QVERIFY2(frame.Action(name)->isEnabled(), name);
     QVERIFY(!frame.Action("BrowserIEOpen")->isEnabled()); // no document to show
     frame.NewEditForm();
