@@ -193,8 +193,11 @@ void TestFirefoxLink::coldStartShowsThePageInItsOnlyTab() {
         frame.Browser->ClearBrowserMenu();
         frame.Browser->BuildBrowserMenu();
         frame.show();
-        ui.AnswerFile(page);
-        frame.Action("FileOpen1")->trigger();
+        // The second start has it back from the last session.
+        if (!EditForm || EditForm->windowTitle() != page) {
+            ui.AnswerFile(page);
+            frame.Action("FileOpen1")->trigger();
+        }
         frame.UpdateActions();
         frame.Action("BrowserNNOpen")->trigger();
         // A slow first start finishes while the window goes on.
