@@ -42,6 +42,26 @@ private:
     QtUi real_;
     bool realShown_ = false;
 };
+// Runs the program's loop from `first` until the main window has closed
+// (true), or for 30 s at most (false).
+bool RunUntilClosed(const std::function<void()>& first) {
+    bool ended = false;
+    QEventLoop loop;
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (!FrameForm || !FrameForm->isVisible()) {
+            ended = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(0, [&] {
+        poll.start(10);
+        first();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ended;
+}
 } // namespace
 
 class TestSessionEnd : public QObject {
@@ -78,16 +98,7 @@ void TestSessionEnd::signalDuringADocumentsBox() {
     if (kind != "notice")
         ui.AnswerButton(MsgResult::No);
     StartLarkspur(ui, shell, options, [&] {
-        QEventLoop loop;
-        QTimer poll;
-        poll.callOnTimeout([&] {
-            if (!FrameForm || !FrameForm->isVisible()) {
-                ended = true;
-                loop.quit();
-            }
-        });
-        QTimer::singleShot(0, [&] {
-            poll.start(10);
+        ended = RunUntilClosed([&] {
             auto* form = dynamic_cast<TEditForm*>(FrameForm->MdiArea->subWindowList().value(0));
             if (!form || kind == "notice")
                 return;
@@ -99,8 +110,6 @@ void TestSessionEnd::signalDuringADocumentsBox() {
                 FrameForm->Action("FileSave1")->trigger();
             }
         });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
         return 0;
     });
     QVERIFY(ended);
@@ -122,18 +131,7 @@ void TestSessionEnd::unwritableSettingsDoNotHoldTheSession() {
     StartOptions options{dir.filePath("lock"), dir.filePath("larkspur.ini"), {}, {}};
     bool ended = false;
     StartLarkspur(ui, shell, options, [&] {
-        QEventLoop loop;
-        QTimer poll;
-        poll.callOnTimeout([&] {
-            if (!FrameForm || !FrameForm->isVisible()) {
-                ended = true;
-                loop.quit();
-            }
-        });
-        poll.start(10);
-        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
+        ended = RunUntilClosed([] { ::raise(SIGTERM); });
         return 0;
     });
     QVERIFY(ended);
