@@ -162,6 +162,8 @@ void TFrameForm::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // Without a window manager nothing gives a new window the keyboard.
+        activateWindow();
     }
 }
 

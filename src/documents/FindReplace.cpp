@@ -50,6 +50,7 @@ bool FindNext(TEditForm& form, const SearchOptions& options) {
         return false;
     e->SendScintilla(B::SCI_SETSEL, start, end);
     e->SendScintilla(B::SCI_SCROLLCARET);
+    form.ShowCaretPos();
     return true;
 }
 
@@ -61,6 +62,7 @@ bool ReplaceOnce(TEditForm& form, const SearchOptions& options) {
     long after = form.ReplaceRange(start, end, options.replaceText.toUtf8());
     e->SendScintilla(B::SCI_GOTOPOS, after);
     e->SendScintilla(B::SCI_SCROLLCARET);
+    form.ShowCaretPos();
     return true;
 }
 

@@ -331,6 +331,15 @@ void TestFindReplace::replaceAllShowsTheCaretPosition() {
     QCOMPARE(form->Editor->SendScintilla(B::SCI_GETCURRENTPOS), 5L + 7 + 3);
     QCOMPARE(f->frame->StatusPanels[1]->text(), QString("7,2"));
     QCOMPARE(f->ui.Texts(), QStringList({"置換が全て終了しました。"}));
+    // Finding and replacing one at a time show where they stand as well.
+    form->Editor->SendScintilla(B::SCI_GOTOPOS, 0);
+    d->EditFind->setText("本");
+    d->ButtonFind->click();
+    QCOMPARE(f->frame->StatusPanels[1]->text(), QString("2,2"));
+    d->EditFind->setText("xx");
+    d->ButtonReplace->click();
+    QCOMPARE(form->Text(), QString("xyz\r\n日本 xyz\r\nxyz"));
+    QCOMPARE(f->frame->StatusPanels[1]->text(), QString("4,3"));
 }
 
 void TestFindReplace::oneDialogActingOnTheCurrentDocument() {
