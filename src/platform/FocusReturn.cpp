@@ -1,12 +1,32 @@
 #include "platform/FocusReturn.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace larkspur {
 
-FocusReturn::FocusReturn(QWidget* owner) {
+namespace {
+class DialogActivator : public QObject {
+public:
+    DialogActivator() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow())
+                QTimer::singleShot(0, dialog, [dialog] { dialog->activateWindow(); });
+        }
+        return false;
+    }
+};
+} // namespace
+
+FocusReturn::FocusReturn(QWidget* owner) : activator_(std::make_unique<DialogActivator>()) {
     focus_ = QApplication::focusWidget();
     QWidget* from = focus_ ? focus_.data() : owner;
     window_ = from ? from->window() : QApplication::activeWindow();

@@ -4,11 +4,14 @@
 // the main window when a dialog closes: typed text and mnemonics go nowhere
 // until the user clicks. Every dialog that Ui runs holds one of these: when
 // it ends, the window, the inner (MDI) window and the control that had the
-// focus before the dialog opened are active and focused again.
+// focus before the dialog opened are active and focused again. While it
+// lives, a dialog that shows is made the active window, so that it has the
+// keyboard without a window manager too.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QMdiSubWindow;
 
@@ -23,6 +26,7 @@ public:
     FocusReturn& operator=(const FocusReturn&) = delete;
 
 private:
+    std::unique_ptr<QObject> activator_;
     QPointer<QWidget> focus_;
     QPointer<QWidget> window_;
     QPointer<QMdiSubWindow> inner_;
