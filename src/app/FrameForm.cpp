@@ -238,6 +238,12 @@ void TFrameForm::createActions() {
         "HTMLEditTag", QStringLiteral("タグを編集(&T)"), QStringLiteral("カーソル位置のタグをタグインスペクタで編集"),
         [h] { h->HTMLEditTagExecute(); }, [this] { return !EditForm.isNull() && ParetteUpdate(PaletteTag); },
         QKeySequence(Qt::Key_F3));
+    // Folding of the active document.
+    auto folds = [] { return !EditForm.isNull() && EditForm->Folds(); };
+    command(
+        "ViewFoldAll1", QStringLiteral("すべて折りたたむ(&F)"), QString(), [] { EditForm->FoldAll(true); }, folds);
+    command(
+        "ViewUnfoldAll1", QStringLiteral("すべて展開(&U)"), QString(), [] { EditForm->FoldAll(false); }, folds);
     // Palette switches.
     for (int i = 0; i < PaletteCount; ++i) {
         const PaletteSwitchInfo& info = PaletteSwitch(PaletteId(i));
@@ -351,6 +357,8 @@ void TFrameForm::createMenus() {
     SStatusBar->setObjectName(QStringLiteral("SStatusBar"));
     SStatusBar->setCheckable(true);
     connect(SStatusBar, &QAction::triggered, this, &TFrameForm::SStatusBarClick);
+    show->addSeparator();
+    items(show, {"ViewFoldAll1", "ViewUnfoldAll1"});
 
     WindowMenu = menu("Window", QStringLiteral("ウィンドウ(&W)"));
     items(WindowMenu, {"WindowTileHorizontal1", "WindowTileVertical1", "WindowCascade1", "WindowArrangeAll1", "-",

@@ -74,6 +74,8 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
     s.Highlight = ini.ReadBool(kEditor, QStringLiteral("Highlight"), d.Highlight);
     s.InitialFolder = ini.ReadString(kEditor, QStringLiteral("InitialFolder"), d.InitialFolder);
     s.LineNumbers = ini.ReadBool(kEditor, QStringLiteral("LineNumbers"), d.LineNumbers);
+    s.Folding = ini.ReadBool(kEditor, QStringLiteral("Folding"), d.Folding);
+    s.CloseTags = ini.ReadBool(kEditor, QStringLiteral("CloseTags"), d.CloseTags);
     s.UseSmall = ini.ReadBool(kEditHtml, QStringLiteral("UseSmall"), d.UseSmall);
     s.ExtHtml = ini.ReadBool(kEditHtml, QStringLiteral("ExtHtml"), d.ExtHtml);
     s.ExtHtm = ini.ReadBool(kEditHtml, QStringLiteral("ExtHtm"), d.ExtHtm);
@@ -138,6 +140,8 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     ini.WriteBool(kEditor, QStringLiteral("Highlight"), s.Highlight);
     WriteExact(ini, kEditor, QStringLiteral("InitialFolder"), s.InitialFolder);
     ini.WriteBool(kEditor, QStringLiteral("LineNumbers"), s.LineNumbers);
+    ini.WriteBool(kEditor, QStringLiteral("Folding"), s.Folding);
+    ini.WriteBool(kEditor, QStringLiteral("CloseTags"), s.CloseTags);
     ini.WriteBool(kEditHtml, QStringLiteral("UseSmall"), s.UseSmall);
     ini.WriteBool(kEditHtml, QStringLiteral("ExtHtml"), s.ExtHtml);
     ini.WriteBool(kEditHtml, QStringLiteral("ExtHtm"), s.ExtHtm);

@@ -41,6 +41,10 @@ struct FrameSettings {
     QString InitialFolder;
     // Line numbers in the margin of the document windows opened afterwards.
     bool LineNumbers = true;
+    // Folding of HTML, CSS and JavaScript in the document windows opened
+    // afterwards, and end tags put in when a start tag is typed.
+    bool Folding = true;
+    bool CloseTags = true;
     bool UseSmall = false;
     bool ExtHtml = true;
     bool ExtHtm = false;

@@ -82,17 +82,17 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     setWindowTitle(QStringLiteral("設定"));
     // Closed only with its two buttons (and Escape, as Cancel).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(427, 319);
+    setFixedSize(427, 343);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(4, 4, 419, 280);
+    PageControl1->setGeometry(4, 4, 419, 304);
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
-    ButtonOK->setGeometry(258, 290, 78, 24);
+    ButtonOK->setGeometry(258, 314, 78, 24);
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { RunHandler([this] { ButtonOKClick(); }); });
     ButtonCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    ButtonCancel->setGeometry(342, 290, 78, 24);
+    ButtonCancel->setGeometry(342, 314, 78, 24);
     ButtonCancel->setAutoDefault(false);
     connect(ButtonCancel, &QPushButton::clicked, this, &TOptionForm::ButtonCancelClick);
 
@@ -150,6 +150,12 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     CheckBoxSession = new QCheckBox(QStringLiteral("前回のファイルを開く(&S)"), page);
     CheckBoxSession->setObjectName(QStringLiteral("CheckBoxSession"));
     CheckBoxSession->setGeometry(18, 228, 300, 20);
+    CheckBoxFolding = new QCheckBox(QStringLiteral("折りたたみを使う(&K)"), page);
+    CheckBoxFolding->setObjectName(QStringLiteral("CheckBoxFolding"));
+    CheckBoxFolding->setGeometry(18, 250, 180, 20);
+    CheckBoxCloseTags = new QCheckBox(QStringLiteral("終了タグを自動で入れる(&E)"), page);
+    CheckBoxCloseTags->setObjectName(QStringLiteral("CheckBoxCloseTags"));
+    CheckBoxCloseTags->setGeometry(200, 250, 200, 20);
 
     // ---- ブラウザ
     page = addPage(QStringLiteral("ブラウザ"));
@@ -251,6 +257,8 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     CheckBoxHighlight->setChecked(frame.Highlight);
     CheckBoxLineNumbers->setChecked(frame.LineNumbers);
     CheckBoxSession->setChecked(frame.FileHistory.openLastSession);
+    CheckBoxFolding->setChecked(frame.Folding);
+    CheckBoxCloseTags->setChecked(frame.CloseTags);
     BrowserListBox->addItems(frame.BrowserList);
     showDateSample();
     PageControl1->setCurrentIndex(0);
@@ -403,6 +411,8 @@ void TOptionForm::ButtonOKClick() {
     f.Highlight = CheckBoxHighlight->isChecked();
     f.LineNumbers = CheckBoxLineNumbers->isChecked();
     f.FileHistory.openLastSession = CheckBoxSession->isChecked();
+    f.Folding = CheckBoxFolding->isChecked();
+    f.CloseTags = CheckBoxCloseTags->isChecked();
     f.InitialFolder = EditFolderPath->text();
     f.TextPath = PathTextFile->text();
     f.InsPath = PathInsFile->text();

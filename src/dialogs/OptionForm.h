@@ -53,6 +53,8 @@ public:
     QCheckBox* CheckBoxHighlight = nullptr;   // "色分け表示をする(&H)"
     QCheckBox* CheckBoxLineNumbers = nullptr; // "行番号を表示する(&G)"
     QCheckBox* CheckBoxSession = nullptr;     // "前回のファイルを開く(&S)"
+    QCheckBox* CheckBoxFolding = nullptr;     // "折りたたみを使う(&K)"
+    QCheckBox* CheckBoxCloseTags = nullptr;   // "終了タグを自動で入れる(&E)"
     QLineEdit* EditFolderPath = nullptr;
     QPushButton* ButtonFolder = nullptr;
     // "ブラウザ"

@@ -36,6 +36,8 @@ QPointer<TEditForm> EditForm;
 namespace {
 // The indicator that marks display breaks; it is never drawn.
 constexpr int kDisplayBreakIndicator = QsciScintillaBase::INDIC_CONTAINER + 1;
+// End tags put in after a typed start tag.
+constexpr int kAutoEndTagIndicator = QsciScintillaBase::INDIC_CONTAINER + 2;
 
 // The editor control of a document: what it puts on the clipboard or drags
 // away carries no display break.
@@ -111,6 +113,8 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
             markDisplayBreaks(position, position + length);
     });
     connect(Editor, &QsciScintillaBase::SCN_CHARADDED, this, &TEditForm::offerCompletion);
+    // An end tag taken from the list meets the one put in for it as well.
+    connect(Editor, &QsciScintillaBase::SCN_AUTOCCOMPLETED, this, [this] { dropEndTagTypedTwice(); });
     // Coming back from another program re-activates no document window: the
     // document commands act on is checked then as well.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -158,9 +162,11 @@ void TEditForm::setupEditor() {
     send(B::SCI_SETWRAPMODE, s.Wrap ? B::SC_WRAP_WORD : B::SC_WRAP_NONE);
     highlight_ = s.Highlight;
     lineNumbers_ = s.LineNumbers;
+    folding_ = s.Folding;
     send(B::SCI_SETMARGINTYPEN, 0, B::SC_MARGIN_NUMBER);
     updateLineNumberMargin();
 
+    send(B::SCI_INDICSETSTYLE, kAutoEndTagIndicator, B::INDIC_HIDDEN);
     // Input-method colours: the clause being converted gets ImeBgColor as its
     // background (the second of the four composition indicators).
     const unsigned long target = B::INDIC_IME + 1;
@@ -320,6 +326,10 @@ void TEditForm::offerCompletion(int typed) {
          TypedCompletesList(shownWords_, QString::fromUtf8(TextBytes(send(B::SCI_AUTOCPOSSTART),
                                                                      send(B::SCI_GETCURRENTPOS))))))
         send(B::SCI_AUTOCCANCEL);
+    if (typed == '>') {
+        dropEndTagTypedTwice();
+        closeTag();
+    }
     if (composing_ || displayBreaks_ ||
         !(typed == '<' || typed == '/' || typed == ' ' || typed == '"' || typed == '\''))
         return;
@@ -340,6 +350,38 @@ void TEditForm::offerCompletion(int typed) {
     Editor->SendScintilla(B::SCI_AUTOCSHOW, 0UL, list.constData());
 }
 
+void TEditForm::closeTag() {
+    using B = QsciScintillaBase;
+    if (!host_.Settings().CloseTags || composing_ || displayBreaks_)
+        return;
+    const QString name = windowTitle();
+    if (name != kNoname && LanguageOf(name) != Language::Html)
+        return;
+    const long caret = send(B::SCI_GETCURRENTPOS);
+    const std::optional<QString> end = EndTagToClose(EditorBytes(), caret);
+    if (!end)
+        return;
+    // An undo step of its own: Ctrl+Z takes the end tag away and leaves
+    // what was typed.
+    const QByteArray utf8 = end->toUtf8();
+    send(B::SCI_BEGINUNDOACTION);
+    Editor->SendScintilla(B::SCI_INSERTTEXT, caret, utf8.constData());
+    send(B::SCI_ENDUNDOACTION);
+    // Marked, so that the same end tag typed by hand later takes its place.
+    send(B::SCI_SETINDICATORCURRENT, kAutoEndTagIndicator);
+    send(B::SCI_SETINDICATORVALUE, 1);
+    send(B::SCI_INDICATORFILLRANGE, caret, utf8.size());
+}
+
+void TEditForm::dropEndTagTypedTwice() {
+    using B = QsciScintillaBase;
+    const long caret = send(B::SCI_GETCURRENTPOS);
+    const long length = long(EndTagTypedTwice(EditorBytes(), caret));
+    if (length > 0 && send(B::SCI_INDICATORVALUEAT, kAutoEndTagIndicator, caret) &&
+        send(B::SCI_INDICATORVALUEAT, kAutoEndTagIndicator, caret + length - 1))
+        send(B::SCI_DELETERANGE, caret, length);
+}
+
 bool TEditForm::HighlightingDone() const { return styler_->Done(); }
 
 void TEditForm::highlightAs(const QString& fileName) {
@@ -348,6 +390,57 @@ void TEditForm::highlightAs(const QString& fileName) {
     styler_->Reset();
     lineNumberDigits_ = 0; // the styles' font may have changed
     updateLineNumberMargin();
+    setUpFolding();
+}
+
+void TEditForm::setUpFolding() {
+    using B = QsciScintillaBase;
+    // HTML, CSS and JavaScript fold where their lexer sees blocks: elements,
+    // rules, braces. The control handles the margin's clicks and keeps the
+    // folds through edits.
+    folds_ = folding_ && !displayBreaks_ &&
+             (language_ == Language::Html || language_ == Language::Css || language_ == Language::JavaScript);
+    constexpr int kFoldMargin = 2;
+    if (!folds_) {
+        send(B::SCI_FOLDALL, B::SC_FOLDACTION_EXPAND);
+        Editor->SendScintilla(B::SCI_SETPROPERTY, "fold", "0");
+        send(B::SCI_SETMARGINWIDTHN, kFoldMargin, 0);
+        return;
+    }
+    Editor->SendScintilla(B::SCI_SETPROPERTY, "fold", "1");
+    Editor->SendScintilla(B::SCI_SETPROPERTY, "fold.html", "1");
+    Editor->SendScintilla(B::SCI_SETPROPERTY, "fold.compact", "0");
+    send(B::SCI_SETMARGINTYPEN, kFoldMargin, B::SC_MARGIN_SYMBOL);
+    send(B::SCI_SETMARGINMASKN, kFoldMargin, B::SC_MASK_FOLDERS);
+    send(B::SCI_SETMARGINSENSITIVEN, kFoldMargin, 1);
+    send(B::SCI_SETMARGINWIDTHN, kFoldMargin, send(B::SCI_TEXTHEIGHT, 0) > 16 ? 16 : 12);
+    const std::pair<int, int> markers[] = {
+        {B::SC_MARKNUM_FOLDER, B::SC_MARK_BOXPLUS},
+        {B::SC_MARKNUM_FOLDEROPEN, B::SC_MARK_BOXMINUS},
+        {B::SC_MARKNUM_FOLDERSUB, B::SC_MARK_VLINE},
+        {B::SC_MARKNUM_FOLDERTAIL, B::SC_MARK_LCORNER},
+        {B::SC_MARKNUM_FOLDEREND, B::SC_MARK_BOXPLUSCONNECTED},
+        {B::SC_MARKNUM_FOLDEROPENMID, B::SC_MARK_BOXMINUSCONNECTED},
+        {B::SC_MARKNUM_FOLDERMIDTAIL, B::SC_MARK_TCORNER}};
+    const long back = send(B::SCI_STYLEGETBACK, B::STYLE_DEFAULT);
+    const long fore = send(B::SCI_STYLEGETFORE, B::STYLE_DEFAULT);
+    for (const auto& [number, symbol] : markers) {
+        send(B::SCI_MARKERDEFINE, number, symbol);
+        send(B::SCI_MARKERSETFORE, number, back);
+        send(B::SCI_MARKERSETBACK, number, fore);
+    }
+    send(B::SCI_SETAUTOMATICFOLD,
+         B::SC_AUTOMATICFOLD_SHOW | B::SC_AUTOMATICFOLD_CLICK | B::SC_AUTOMATICFOLD_CHANGE);
+}
+
+void TEditForm::FoldAll(bool contract) {
+    using B = QsciScintillaBase;
+    if (!folds_)
+        return;
+    // Fold levels come with styling: the whole text is styled first.
+    send(B::SCI_COLOURISE, 0, -1);
+    send(B::SCI_FOLDALL, contract ? B::SC_FOLDACTION_CONTRACT : B::SC_FOLDACTION_EXPAND);
+    send(B::SCI_SCROLLCARET);
 }
 
 void TEditForm::updateLineNumberMargin() {

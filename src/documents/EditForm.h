@@ -111,6 +111,10 @@ public:
     // Whether the document's long lines are shown cut at display breaks
     // (documents/DisplayBreaks.h), which the file never gets.
     bool HasDisplayBreaks() const { return displayBreaks_; }
+    // Folding: on for HTML, CSS and JavaScript while the setting is on.
+    bool Folds() const { return folds_; }
+    // Folds (true) or unfolds every block.
+    void FoldAll(bool contract);
     // The language the document is highlighted as (Plain when highlighting
     // was off as the window opened).
     Language HighlightedAs() const { return language_; }
@@ -140,10 +144,15 @@ private:
     std::vector<qsizetype> markedBreaks(QByteArrayView bytes, long start) const;
     // Offers completion after `typed` was added, in HTML documents.
     void offerCompletion(int typed);
+    // After a '>' that ends a start tag, its end tag after the caret.
+    void closeTag();
+    // A typed end tag right before the one put in for it: that one goes.
+    void dropEndTagTypedTwice();
     // Highlights the document as the language of `fileName`.
     void highlightAs(const QString& fileName);
     // Keeps the line-number margin as wide as the highest line number.
     void updateLineNumberMargin();
+    void setUpFolding();
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 
     DocumentHost& host_;
@@ -161,6 +170,8 @@ private:
     bool breakLinesKnown_ = false;
     bool highlight_ = true;
     bool lineNumbers_ = true;
+    bool folding_ = true; // the setting, when the window was made
+    bool folds_ = false;  // folding is on for this document's language
     int lineNumberDigits_ = 0;
     Language language_ = Language::Plain;
     BackgroundStyler* styler_ = nullptr; // a child of the editor

@@ -1,4 +1,5 @@
 #include "insert/Completion.h"
+#include "insert/TagUnderCaret.h"
 
 #include "insert/HtmlText.h"
 #include "palettes/tagins/TagDefinitions.h"
@@ -262,6 +263,44 @@ bool TypedCompletesList(const QStringList& words, const QString& typed) {
         whole = true;
     }
     return whole;
+}
+
+std::optional<QString> EndTagToClose(QByteArrayView text, qsizetype caret, qsizetype window) {
+    if (caret <= 0 || caret > text.size() || text[caret - 1] != '>')
+        return std::nullopt;
+    qsizetype from = std::max<qsizetype>(0, caret - window);
+    if (from > 0) {
+        const qsizetype line = text.sliced(from, caret - from).indexOf('\n');
+        if (line < 0)
+            return std::nullopt;
+        from += line + 1;
+    }
+    const std::optional<StartTag> tag = StartTagAt(text.sliced(from, caret - from), caret - 1 - from);
+    if (!tag || tag->end != caret - from || tag->selfClosing || tag->name.isEmpty())
+        return std::nullopt;
+    const QByteArray name = tag->name.toUtf8();
+    if (isVoid(name))
+        return std::nullopt;
+    const QByteArray end = "</" + name;
+    const QByteArrayView after = text.sliced(caret);
+    if (after.size() >= end.size() && SameName(after.first(end.size()), end) &&
+        (after.size() == end.size() || after[end.size()] == '>' || IsBlank(after[end.size()])))
+        return std::nullopt;
+    return QStringLiteral("</%1>").arg(tag->name);
+}
+
+qsizetype EndTagTypedTwice(QByteArrayView text, qsizetype caret) {
+    if (caret < 4 || caret > text.size() || text[caret - 1] != '>')
+        return 0;
+    // The end tag before the caret: "</" letters and digits ">".
+    qsizetype lt = caret - 2;
+    while (lt > 0 && (IsLetter(text[lt]) || (text[lt] >= '0' && text[lt] <= '9')))
+        --lt;
+    if (lt < 1 || lt == caret - 2 || text[lt] != '/' || text[lt - 1] != '<')
+        return 0;
+    const QByteArrayView typed = text.sliced(lt - 1, caret - lt + 1);
+    const QByteArrayView after = text.sliced(caret);
+    return after.size() >= typed.size() && SameName(after.first(typed.size()), typed) ? typed.size() : 0;
 }
 
 } // namespace larkspur

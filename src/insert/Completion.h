@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace larkspur {
 
@@ -25,6 +26,19 @@ struct CompletionContext {
 // and STYLE. Only the last `window` bytes before the caret are read, so an
 // element opened before them is not offered for closing.
 CompletionContext CompletionAt(QByteArrayView text, qsizetype caret, qsizetype window = 2 << 20);
+
+// The end tag to put after the caret when the '>' just typed (the byte
+// before `caret`) ends a start tag of an element that has one: "</name>"
+// with the name as written. None for void elements, "/>", a '>' in a
+// comment, a quoted value or SCRIPT and STYLE text, and when the same end
+// tag already follows. Only the last `window` bytes before the caret are
+// read, from a line start.
+std::optional<QString> EndTagToClose(QByteArrayView text, qsizetype caret, qsizetype window = 256 << 10);
+
+// The length of the end tag right after the caret when the text before the
+// caret ends in the same end tag ("</p>|</p>"), else 0: an end tag typed by
+// hand meets the one put in for it.
+qsizetype EndTagTypedTwice(QByteArrayView text, qsizetype caret);
 
 // True when what was typed since a list opened leaves nothing to choose: it
 // is one of the words, whole (without regard to case), and no longer word

@@ -157,7 +157,8 @@ void TestFrameForm::mainMenu_data() {
     QTest::newRow("Palette") << "Parette"
                              << "パレット(&P)" << palettes;
     QTest::newRow("View") << "Show1"
-                          << "表示(&V)" << QStringList{"ツールバー(&T)", "ステータスバー(&S)"};
+                          << "表示(&V)"
+                          << QStringList{"ツールバー(&T)", "ステータスバー(&S)", "-", "すべて折りたたむ(&F)", "すべて展開(&U)"};
     QTest::newRow("Tool bars") << "ToolBarMenu"
                                << "ツールバー(&T)"
                                << QStringList{"エディタバー(&E)", "ブラウザバー(&B)", "HTML補助バー(&H)",

@@ -36,6 +36,8 @@ QStringList dump(const FrameSettings& s) {
             QString::number(s.Highlight),
             QString::number(s.LineNumbers),
             QString::number(s.FileHistory.openLastSession),
+            QString::number(s.Folding),
+            QString::number(s.CloseTags),
             s.InitialFolder,
             s.TextPath,
             s.InsPath,
@@ -157,6 +159,8 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
     o.CheckBoxHighlight->toggle();
     o.CheckBoxLineNumbers->toggle();
     o.CheckBoxSession->toggle();
+    o.CheckBoxFolding->toggle();
+    o.CheckBoxCloseTags->toggle();
     ui.answers.emplace_back(QString("/srv/www"));
     o.ButtonFolder->click();
     ui.AnswerFile(exe1);
@@ -188,7 +192,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
 void TestOptionForm::captionsAndLayout() {
     runOptions([](TOptionForm& o) {
         QCOMPARE(o.windowTitle(), QString("設定"));
-        QCOMPARE(o.size(), Designed(&o, QSize(427, 319)));
+        QCOMPARE(o.size(), Designed(&o, QSize(427, 343)));
         QVERIFY(!(o.windowFlags() & Qt::WindowCloseButtonHint));
         QStringList tabs;
         for (int i = 0; i < o.PageControl1->count(); ++i)
@@ -224,6 +228,8 @@ void TestOptionForm::captionsAndLayout() {
             {o.CheckBoxHighlight, "色分け表示をする(&H)"},
             {o.CheckBoxLineNumbers, "行番号を表示する(&G)"},
             {o.CheckBoxSession, "前回のファイルを開く(&S)"},
+            {o.CheckBoxFolding, "折りたたみを使う(&K)"},
+            {o.CheckBoxCloseTags, "終了タグを自動で入れる(&E)"},
             {o.ButtonFolder, "指定(&F)..."},
             {o.ButtonAdd, "追加(&A)..."},
             {o.ButtonDel, "削除(&R)"},
@@ -361,7 +367,7 @@ void TestOptionForm::okStoresEveryTab() {
     QCOMPARE(frame.BgColor, 0x060504);
     QCOMPARE(frame.ImeBgColor, 0x090807);
     QVERIFY(frame.UseSmall && frame.Wrap);
-    QVERIFY(!frame.FileHistory.openLastSession);
+    QVERIFY(!frame.FileHistory.openLastSession && !frame.Folding && !frame.CloseTags);
     QVERIFY(!frame.ExtHtml && !frame.ExtHtm && frame.ExtDefault);
     QCOMPARE(frame.InitialFolder, QString("/srv/www"));
     QCOMPARE(frame.BrowserList, QStringList({"/usr/bin/b", "/usr/bin/c", exe1}));

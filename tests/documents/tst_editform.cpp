@@ -29,6 +29,8 @@ private Q_SLOTS:
     void caretPositionAfterTyping_data();
     void caretPositionAfterTyping();
     void altLetterNobodyTakesTypesNothing();
+    void folding_data();
+    void folding();
     void caretPositionCountsDisplayLinesWhenWrapping();
     void insertKeyTogglesMode();
     void closeUnmodifiedAsksNothing();
@@ -113,6 +115,40 @@ void TestEditForm::altLetterNobodyTakesTypesNothing() {
     QCOMPARE(form->Text(), QString("ab"));
     QTest::keyClick(form->Editor, Qt::Key_Left, Qt::AltModifier | Qt::ShiftModifier);
     QCOMPARE(form->Editor->SendScintilla(B::SCI_GETSELECTIONMODE), long(B::SC_SEL_RECTANGLE));
+}
+
+void TestEditForm::folding_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("setting");
+    QTest::addColumn<bool>("folds");
+    const QByteArray table = "<table>\r\n<tr>\r\n<td>1</td>\r\n</tr>\r\n</table>\r\n";
+    QTest::newRow("HTML") << "t.html" << table << true << true;
+    QTest::newRow("CSS") << "s.css" << QByteArray("p {\r\n color: red;\r\n}\r\n") << true << true;
+    QTest::newRow("JavaScript") << "a.js" << QByteArray("function f() {\r\n return 1;\r\n}\r\n") << true << true;
+    QTest::newRow("plain text") << "t.txt" << table << true << false;
+    QTest::newRow("setting off") << "t.html" << table << false << false;
+}
+
+void TestEditForm::folding() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, setting);
+    QFETCH(bool, folds);
+    f->frame->Folding = setting;
+    TEditForm* form = open(name, text);
+    QsciScintilla* e = form->Editor;
+    QCOMPARE(form->Folds(), folds);
+    QCOMPARE(e->SendScintilla(B::SCI_GETMARGINWIDTHN, 2) > 0, folds);
+    f->frame->UpdateActions();
+    QCOMPARE(f->frame->Action("ViewFoldAll1")->isEnabled(), folds);
+    form->FoldAll(true);
+    QCOMPARE(e->SendScintilla(B::SCI_GETLINEVISIBLE, 1) == 0, folds);
+    // Folds stay through an edit elsewhere, and all come back open.
+    e->SendScintilla(B::SCI_INSERTTEXT, 0UL, "\r\n");
+    QCOMPARE(e->SendScintilla(B::SCI_GETLINEVISIBLE, 2) == 0, folds);
+    f->frame->Action("ViewUnfoldAll1")->trigger();
+    QVERIFY(e->SendScintilla(B::SCI_GETLINEVISIBLE, 2));
 }
 
 void TestEditForm::caretPositionCountsDisplayLinesWhenWrapping() {

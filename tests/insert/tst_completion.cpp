@@ -31,6 +31,9 @@ private Q_SLOTS:
     void enterAfterATypedTagIsALineEnd_data();
     void enterAfterATypedTagIsALineEnd();
     void noListWhileComposing();
+    void endTagToClose_data();
+    void endTagToClose();
+    void endTagsPutInWhileTyping();
 
 private:
     FrameFixture* f = nullptr;
@@ -235,6 +238,7 @@ void TestCompletion::enterAfterATypedTagIsALineEnd() {
     // Typed at normal speed, each character by itself; Enter then starts a
     // new line instead of taking a list's entry.
     QFETCH(QString, typed);
+    f->frame->CloseTags = false;
     TEditForm* form = f->frame->NewEditForm();
     QsciScintilla* e = form->Editor;
     QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
@@ -267,6 +271,64 @@ void TestCompletion::noListWhileComposing() {
     QCoreApplication::sendEvent(e, &commit);
     QCOMPARE(form->Text(), QString("<"));
     QVERIFY(e->SendScintilla(B::SCI_AUTOCACTIVE));
+}
+
+void TestCompletion::endTagToClose_data() {
+    QTest::addColumn<QString>("text"); // "|" marks the caret, right after the '>' typed
+    QTest::addColumn<QString>("end");  // empty: none
+    QTest::newRow("paragraph") << "<p>|" << "</p>";
+    QTest::newRow("spelling kept, attributes") << "<DIV class=\"a>b\">|" << "</DIV>";
+    QTest::newRow("void element") << "<br>|" << "";
+    QTest::newRow("self-closing") << "<span/>|" << "";
+    QTest::newRow("end tag") << "<p>x</p>|" << "";
+    QTest::newRow("in a comment") << "<!-- <b>|" << "";
+    QTest::newRow("in script text") << "<script>if (a<b>|" << "";
+    QTest::newRow("in a quoted value") << "<a title=\"<b>|" << "";
+    QTest::newRow("already closed after") << "<em>|</em>" << "";
+    QTest::newRow("a longer name after") << "<p>|</pre>" << "</p>";
+    QTest::newRow("declaration") << "<!DOCTYPE html>|" << "";
+    QTest::newRow("Japanese before") << "<p>日本語</p>\n<h2>|" << "</h2>";
+}
+
+void TestCompletion::endTagToClose() {
+    QFETCH(QString, text);
+    QFETCH(QString, end);
+    const QByteArray bytes = text.toUtf8();
+    const qsizetype caret = bytes.indexOf('|');
+    QByteArray without = bytes;
+    without.remove(caret, 1);
+    const std::optional<QString> got = EndTagToClose(without, caret);
+    QCOMPARE(got.value_or(QString()), end);
+    // "</p>|</p>": the one typed by hand meets the one put in.
+    QCOMPARE(EndTagTypedTwice("<p>x</p></p>", 8), 4);
+    QCOMPARE(EndTagTypedTwice("<p>x</P></p>", 8), 4);
+    QCOMPARE(EndTagTypedTwice("<b>x</b></p>", 8), 0);
+    QCOMPARE(EndTagTypedTwice("<p>x></p>", 5), 0);
+}
+
+void TestCompletion::endTagsPutInWhileTyping() {
+    TEditForm* form = f->frame->NewEditForm();
+    QsciScintilla* e = form->Editor;
+    QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
+    e->setFocus();
+    QTest::keyClicks(e, "<p>");
+    QCOMPARE(form->Text(), QString("<p></p>"));
+    QCOMPARE(e->SendScintilla(B::SCI_GETCURRENTPOS), 3L);
+    // One undo takes the end tag away, leaving what was typed.
+    e->SendScintilla(B::SCI_UNDO);
+    QCOMPARE(form->Text(), QString("<p>"));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, ">");
+    QCOMPARE(form->Text(), QString("<p></p>"));
+    // Typing the end tag by hand does not double it.
+    QTest::keyClicks(e, "x<b>y</b>z</p>");
+    QCOMPARE(form->Text(), QString("<p>x<b>y</b>z</p>"));
+    // Void elements, and the setting off, put in nothing.
+    QTest::keyClicks(e, "<br>");
+    QCOMPARE(form->Text(), QString("<p>x<b>y</b>z</p><br>"));
+    f->frame->CloseTags = false;
+    QTest::keyClicks(e, "<i>");
+    QCOMPARE(form->Text(), QString("<p>x<b>y</b>z</p><br><i>"));
 }
 
 QTEST_MAIN(TestCompletion)
