@@ -100,7 +100,11 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     UpdateActions();
 }
 
-TFrameForm::~TFrameForm() = default;
+TFrameForm::~TFrameForm() {
+    // The inner windows go after this body, while the area still reports
+    // activations: none may reach a main window that is being destroyed.
+    disconnect(MdiArea, nullptr, this, nullptr);
+}
 
 QAction* TFrameForm::Action(const QString& name) const { return ActionList1->Find(name); }
 
