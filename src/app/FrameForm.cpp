@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QApplication>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -101,9 +102,12 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
 }
 
 TFrameForm::~TFrameForm() {
-    // The inner windows go after this body, while the area still reports
-    // activations: none may reach a main window that is being destroyed.
-    disconnect(MdiArea, nullptr, this, nullptr);
+    // The child widgets go after this body and still signal as they go
+    // (activations, window states): none may reach a main window that is
+    // being destroyed.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 QAction* TFrameForm::Action(const QString& name) const { return ActionList1->Find(name); }
