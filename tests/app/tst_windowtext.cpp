@@ -166,7 +166,7 @@ QStringList clashingMnemonics(QWidget* window) {
             pages << tabs->widget(i);
     auto pageOf = [&](QWidget* w) -> QWidget* {
         for (QWidget* page : pages)
-            if (page->isAncestorOf(w))
+            if (page && page->isAncestorOf(w))
                 return page;
         return nullptr;
     };
