@@ -258,6 +258,11 @@ void FindInFiles::replaceAll() {
         }
     }
     const QString done = QStringLiteral("%1 個のファイルで %2 か所を置換しました。").arg(files).arg(replaced);
+    // The rows name places in the text before the replacement: gone.
+    if (replaced > 0) {
+        Panel->Clear();
+        updateResultActions();
+    }
     Panel->LabelProgress->setText(done);
     host_.ShowStatusMessage(done);
     QStringList notes;

@@ -203,12 +203,16 @@ void TestFindInFiles::replaceAllChangesOpenDocumentsInTheirWindows() {
     QCOMPARE(ReadFileBytes(c), QByteArray("x\ny pear\n"));
     QCOMPARE(ReadFileBytes(folder + "/skip.txt"), QByteArray("apple\n")); // not among the patterns
     QCOMPARE(panel()->LabelProgress->text(), QStringLiteral("2 個のファイルで 4 か所を置換しました。"));
+    // The rows named places of the old text: none is left to jump to.
+    QVERIFY(rows().isEmpty());
+    QVERIFY(!f->frame->FindFiles->NextResult->isEnabled());
 }
 
 void TestFindInFiles::replaceAllAnsweredNoChangesNothing() {
     run("apple", "pear", true, MsgResult::No);
     QCOMPARE(f->ui.Texts(), QStringList{"2 個のファイルで 3 か所を置換します。よろしいですか？"});
     QCOMPARE(ReadFileBytes(folder + "/sub/c.htm"), QByteArray("x\ny apple\n"));
+    QCOMPARE(rows().size(), 3); // still places of the text as it is
 }
 
 QTEST_MAIN(TestFindInFiles)
