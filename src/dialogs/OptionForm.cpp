@@ -68,6 +68,14 @@ QLineEdit* TOptionForm::addPathEdit(QWidget* parent, const QRect& geometry, cons
     return edit;
 }
 
+QCheckBox* TOptionForm::addCheckBox(QWidget* parent, const QString& caption, const QString& name,
+                                    const QRect& geometry) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setGeometry(geometry);
+    return box;
+}
+
 QPushButton* TOptionForm::addButton(QWidget* parent, const QString& caption, const QRect& geometry,
                                     void (TOptionForm::*click)()) {
     auto* button = new QPushButton(caption, parent);
@@ -131,12 +139,10 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     group = addGroup(page, QStringLiteral("折り返し表示"), QRect(8, 100, 395, 68));
     CheckBoxWrap = new QCheckBox(QStringLiteral("エディタで折り返し表示をする(&W)"), group);
     CheckBoxWrap->setGeometry(10, 20, 220, 20);
-    CheckBoxHighlight = new QCheckBox(QStringLiteral("色分け表示をする(&H)"), group);
-    CheckBoxHighlight->setObjectName(QStringLiteral("CheckBoxHighlight"));
-    CheckBoxHighlight->setGeometry(236, 20, 150, 20);
-    CheckBoxLineNumbers = new QCheckBox(QStringLiteral("行番号を表示する(&G)"), group);
-    CheckBoxLineNumbers->setObjectName(QStringLiteral("CheckBoxLineNumbers"));
-    CheckBoxLineNumbers->setGeometry(10, 42, 220, 20);
+    CheckBoxHighlight = addCheckBox(group, QStringLiteral("色分け表示をする(&H)"), QStringLiteral("CheckBoxHighlight"),
+                                    QRect(236, 20, 150, 20));
+    CheckBoxLineNumbers = addCheckBox(group, QStringLiteral("行番号を表示する(&G)"),
+                                      QStringLiteral("CheckBoxLineNumbers"), QRect(10, 42, 220, 20));
     group = addGroup(page, QStringLiteral("ファイルを開く時に指定する初期のフォルダ"), QRect(8, 170, 395, 54));
     auto* label = new QLabel(QStringLiteral("パス"), group);
     label->setGeometry(10, 24, 30, 18);
@@ -147,15 +153,12 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     label->setBuddy(EditFolderPath);
     ButtonFolder =
         addButton(group, QStringLiteral("指定(&F)..."), QRect(300, 21, 86, 24), &TOptionForm::ButtonFolderClick);
-    CheckBoxSession = new QCheckBox(QStringLiteral("前回のファイルを開く(&S)"), page);
-    CheckBoxSession->setObjectName(QStringLiteral("CheckBoxSession"));
-    CheckBoxSession->setGeometry(18, 228, 300, 20);
-    CheckBoxFolding = new QCheckBox(QStringLiteral("折りたたみを使う(&K)"), page);
-    CheckBoxFolding->setObjectName(QStringLiteral("CheckBoxFolding"));
-    CheckBoxFolding->setGeometry(18, 250, 180, 20);
-    CheckBoxCloseTags = new QCheckBox(QStringLiteral("終了タグを自動で入れる(&E)"), page);
-    CheckBoxCloseTags->setObjectName(QStringLiteral("CheckBoxCloseTags"));
-    CheckBoxCloseTags->setGeometry(200, 250, 200, 20);
+    CheckBoxSession = addCheckBox(page, QStringLiteral("前回のファイルを開く(&S)"), QStringLiteral("CheckBoxSession"),
+                                  QRect(18, 228, 300, 20));
+    CheckBoxFolding = addCheckBox(page, QStringLiteral("折りたたみを使う(&K)"), QStringLiteral("CheckBoxFolding"),
+                                  QRect(18, 250, 180, 20));
+    CheckBoxCloseTags = addCheckBox(page, QStringLiteral("終了タグを自動で入れる(&E)"),
+                                    QStringLiteral("CheckBoxCloseTags"), QRect(200, 250, 200, 20));
 
     // ---- ブラウザ
     page = addPage(QStringLiteral("ブラウザ"));

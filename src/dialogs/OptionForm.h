@@ -114,6 +114,7 @@ private:
     QWidget* addPage(const QString& caption);
     QGroupBox* addGroup(QWidget* page, const QString& caption, const QRect& geometry);
     QLineEdit* addPathEdit(QWidget* parent, const QRect& geometry, const QString& text);
+    QCheckBox* addCheckBox(QWidget* parent, const QString& caption, const QString& name, const QRect& geometry);
     QPushButton* addButton(QWidget* parent, const QString& caption, const QRect& geometry,
                            void (TOptionForm::*click)());
     void showDisplayPanel();

@@ -152,7 +152,7 @@ void DocumentCommands::FileInsertFile1Execute() {
     auto chosen = runOpenDialog();
     if (!chosen || !FileExists(chosen->fileName) || !form)
         return;
-    FileReadResult read = ReadWholeFile(chosen->fileName, qint64(1) << 30);
+    FileReadResult read = ReadWholeFile(chosen->fileName, kMaxDocumentBytes);
     if (read.status == ReadStatus::TooLarge)
         throw AppError(QStringLiteral("ファイル %1 は大きすぎて開けません（1 GB まで）").arg(chosen->fileName));
     if (read.status != ReadStatus::Ok)

@@ -333,8 +333,7 @@ void TEditForm::offerCompletion(int typed) {
     if (composing_ || displayBreaks_ ||
         !(typed == '<' || typed == '/' || typed == ' ' || typed == '"' || typed == '\''))
         return;
-    const QString name = windowTitle();
-    if (name != kNoname && LanguageOf(name) != Language::Html)
+    if (!writesHtml())
         return;
     const CompletionContext context = CompletionAt(EditorBytes(), send(B::SCI_GETCURRENTPOS));
     const QStringList words = vocabulary_.Words(host_.Settings().InsPath, context, host_.Settings().UseSmall);
@@ -350,12 +349,17 @@ void TEditForm::offerCompletion(int typed) {
     Editor->SendScintilla(B::SCI_AUTOCSHOW, 0UL, list.constData());
 }
 
+bool TEditForm::writesHtml() const {
+    // A document never saved is taken for a page.
+    const QString name = windowTitle();
+    return name == kNoname || LanguageOf(name) == Language::Html;
+}
+
 void TEditForm::closeTag() {
     using B = QsciScintillaBase;
     if (!host_.Settings().CloseTags || composing_ || displayBreaks_)
         return;
-    const QString name = windowTitle();
-    if (name != kNoname && LanguageOf(name) != Language::Html)
+    if (!writesHtml())
         return;
     const long caret = send(B::SCI_GETCURRENTPOS);
     const std::optional<QString> end = EndTagToClose(EditorBytes(), caret);

@@ -143,6 +143,8 @@ private:
     // breaks: only the marked ones, a U+2028 typed or pasted since is text.
     std::vector<qsizetype> markedBreaks(QByteArrayView bytes, long start) const;
     // Offers completion after `typed` was added, in HTML documents.
+    // Whether typing helps as in HTML: an HTML file, or one never saved.
+    bool writesHtml() const;
     void offerCompletion(int typed);
     // After a '>' that ends a start tag, its end tag after the caret.
     void closeTag();

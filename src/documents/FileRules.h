@@ -4,8 +4,10 @@
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 namespace larkspur {
@@ -13,6 +15,13 @@ namespace larkspur {
 // Documents beyond this size are refused: the editor would need several
 // times as much memory and every operation would crawl.
 constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
+
+// Whether a file whose first bytes are `start` is binary, not text: a NUL
+// among its first 8 KB (no text encoding of a document puts one there).
+constexpr qsizetype kBinaryProbeBytes = 8192;
+inline bool LooksBinary(QByteArrayView start) {
+    return start.first(std::min(start.size(), kBinaryProbeBytes)).contains('\0');
+}
 
 // The bytes a save writes for a document's UTF-8 text: in the encoding it
 // was read in, with its byte-order mark, escaped bytes and recorded code

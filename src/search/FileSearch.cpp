@@ -186,7 +186,7 @@ ReadDocument readDocument(const QString& path) {
     }
     if (read.status != ReadStatus::Ok)
         return r;
-    if (QByteArrayView(read.bytes).first(std::min<qsizetype>(read.bytes.size(), 8192)).contains('\0')) {
+    if (LooksBinary(read.bytes)) {
         r.status = FileStatus::Binary;
         return r;
     }

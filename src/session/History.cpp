@@ -1,5 +1,6 @@
 #include "session/History.h"
 
+#include "documents/FileRules.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@ namespace {
 const QString kHistory = QStringLiteral("History");
 const QString kSession = QStringLiteral("Session");
 const QString kFile = QStringLiteral("File");
-constexpr qint64 kDocumentLimit = qint64(1) << 30;
 } // namespace
 
 QStringList WithRecentFile(QStringList recent, const QString& path) {
@@ -93,12 +93,12 @@ SessionPlan PlanSession(const SessionState& session, const std::function<bool(co
 
 bool SessionFileOpenable(const QString& path) {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kDocumentLimit)
+    if (!info.isFile() || info.size() > kMaxDocumentBytes)
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return !file.read(8192).contains('\0');
+    return !LooksBinary(file.read(kBinaryProbeBytes));
 }
 
 } // namespace larkspur
