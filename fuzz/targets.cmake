@@ -7,6 +7,7 @@ set(LARKSPUR_FUZZ_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/FileWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/TextCodec.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../src/platform/JapaneseTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/FormatDateTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/Paths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/insert/LinkPath.cpp

@@ -30,7 +30,7 @@ bool IsHtmlFile(const QString& name) {
 }
 
 SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes,
-                        const Cp932Origins* origins, const QString& fileName) {
+                        const CodeOrigins* origins, const QString& fileName) {
     EncodedText encoded = TextCodec::encode(utf8, encoding, bom, escapes, origins, IsHtmlFile(fileName));
     if (encoded.complete)
         return {std::move(encoded.bytes), false};

@@ -17,9 +17,13 @@ namespace larkspur {
 constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
 
 // Whether a file whose first bytes are `start` is binary, not text: a NUL
-// among its first 8 KB (no text encoding of a document puts one there).
+// among its first 8 KB (no text encoding of a document but UTF-16, which
+// starts with its byte-order mark, puts one there).
 constexpr qsizetype kBinaryProbeBytes = 8192;
 inline bool LooksBinary(QByteArrayView start) {
+    if (start.size() >= 2 && ((uchar(start[0]) == 0xFF && uchar(start[1]) == 0xFE) ||
+                              (uchar(start[0]) == 0xFE && uchar(start[1]) == 0xFF)))
+        return false;
     return start.first(std::min(start.size(), kBinaryProbeBytes)).contains('\0');
 }
 
@@ -33,7 +37,7 @@ struct SaveBytes {
     bool switchedToUtf8 = false;
 };
 SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes,
-                        const Cp932Origins* origins, const QString& fileName);
+                        const CodeOrigins* origins, const QString& fileName);
 // The notice after such a switch to UTF-8.
 QString SavedAsUtf8Message(const QString& fileName);
 // The error of a file that could not be written, with the reason.

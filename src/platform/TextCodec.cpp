@@ -1,95 +1,17 @@
 #include "platform/TextCodec.h"
 
+#include "platform/JapaneseTables.h"
+
 #include <QRegularExpression>
-#include <array>
 #include <cstring>
-#include <iconv.h>
-#include <memory>
 
 namespace larkspur {
 namespace {
 
+using codetables::kNoChar;
+using codetables::Table;
+
 constexpr char32_t kEscapeBase = 0x10FF00;
-constexpr char16_t kNoChar = 0xFFFF;
-
-// Tables of code page 932, built once from glibc's converter ("CP932", the
-// Windows variant; "SHIFT_JIS" is the JIS one and differs).
-class Cp932Tables {
-public:
-    std::array<char16_t, 256> single{};
-    std::vector<char16_t> twoByte;  // indexed by the 16-bit code
-    std::vector<quint16> canonical; // per BMP code point: 0 none, 0x100|b single byte, else the code
-    std::vector<bool> ambiguous;    // code points that more than one code decodes to
-
-    static bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-    static bool isTrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
-    Cp932Tables() : twoByte(0x10000, kNoChar), canonical(0x10000, 0), ambiguous(0x10000, false) {
-        iconv_t toUcs = iconv_open("UTF-16LE", "CP932");
-        iconv_t fromUcs = iconv_open("CP932", "UTF-16LE");
-        auto decodeOne = [&](const char* in, size_t len) -> char16_t {
-            char16_t out[4];
-            char* inp = const_cast<char*>(in);
-            char* outp = reinterpret_cast<char*>(out);
-            size_t inLeft = len, outLeft = sizeof out;
-            iconv(toUcs, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(toUcs, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0 || sizeof out - outLeft != 2)
-                return kNoChar;
-            return out[0];
-        };
-        for (int b = 0; b < 256; ++b) {
-            single[b] = kNoChar;
-            if (isLead(b))
-                continue;
-            char c = char(b);
-            single[b] = decodeOne(&c, 1);
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isLead(lead))
-                continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!isTrail(trail))
-                    continue;
-                char two[2] = {char(lead), char(trail)};
-                twoByte[(lead << 8) | trail] = decodeOne(two, 2);
-            }
-        }
-        std::vector<int> decodedBy(0x10000, 0);
-        auto noteDecoded = [&](char16_t ch) {
-            if (ch != kNoChar)
-                ++decodedBy[ch];
-        };
-        for (char16_t ch : single)
-            noteDecoded(ch);
-        for (char16_t ch : twoByte)
-            noteDecoded(ch);
-        for (int cp = 0; cp < 0x10000; ++cp) {
-            if (decodedBy[cp] == 0)
-                continue;
-            ambiguous[cp] = decodedBy[cp] > 1;
-            char16_t in = char16_t(cp);
-            unsigned char out[4];
-            char* inp = reinterpret_cast<char*>(&in);
-            char* outp = reinterpret_cast<char*>(out);
-            size_t inLeft = 2, outLeft = sizeof out;
-            iconv(fromUcs, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(fromUcs, &inp, &inLeft, &outp, &outLeft) == size_t(-1))
-                continue;
-            size_t n = sizeof out - outLeft;
-            if (n == 1)
-                canonical[cp] = quint16(0x100 | out[0]);
-            else if (n == 2)
-                canonical[cp] = quint16((out[0] << 8) | out[1]);
-        }
-        iconv_close(toUcs);
-        iconv_close(fromUcs);
-    }
-
-    static const Cp932Tables& get() {
-        static const Cp932Tables tables;
-        return tables;
-    }
-};
 
 inline void appendUtf8(QByteArray& out, char32_t cp) {
     if (cp < 0x80) {
@@ -168,60 +90,201 @@ DecodedText decodeUtf8(QByteArrayView bytes) {
     return d;
 }
 
-DecodedText decodeCp932(QByteArrayView bytes) {
-    const Cp932Tables& t = Cp932Tables::get();
+inline void appendEscape(DecodedText& d, unsigned char byte) {
+    appendUtf8(d.utf8, kEscapeBase + byte);
+    ++d.unmappedBytes;
+}
+
+// Keeps only the characters of which at least one occurrence used another
+// code than the one the encoder would choose.
+void pruneOrigins(CodeOrigins& origins, const Table& t) {
+    for (auto it = origins.codes.begin(); it != origins.codes.end();) {
+        const quint32 canon = t.canonical[it.key()];
+        bool allCanonical = true;
+        for (quint32 c : it.value())
+            allCanonical = allCanonical && c == canon;
+        if (allCanonical)
+            it = origins.codes.erase(it);
+        else
+            ++it;
+    }
+}
+
+// Code page 932 and EUC-JP: one, two or (EUC-JP's 0x8F) three bytes a
+// character, by table.
+DecodedText decodeByTable(QByteArrayView bytes, const Table& t, TextEncoding encoding) {
     DecodedText d;
-    d.encoding = TextEncoding::Cp932;
+    d.encoding = encoding;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     d.utf8.reserve(bytes.size() + bytes.size() / 2);
+    auto put = [&](char16_t ch, quint32 code) {
+        appendUtf8(d.utf8, ch);
+        if (t.ambiguous[ch])
+            d.origins.codes[ch].push_back(code);
+    };
     while (p < end) {
         const auto* ascii = skipAscii(p, end);
         d.utf8.append(reinterpret_cast<const char*>(p), ascii - p);
         p = ascii;
         if (p >= end)
             break;
-        unsigned char b = *p;
-        if (Cp932Tables::isLead(b) && p + 1 < end && Cp932Tables::isTrail(p[1])) {
-            quint16 code = quint16((b << 8) | p[1]);
-            char16_t ch = t.twoByte[code];
+        const unsigned char b = *p;
+        if (t.euc && b == 0x8F && end - p >= 3 && t.isTrail(p[1]) && t.isTrail(p[2])) {
+            const quint32 code = 0x8F0000 | quint32(p[1] << 8 | p[2]);
+            const char16_t ch = t.decode(code);
+            if (ch != kNoChar)
+                put(ch, code);
+            else
+                for (int i = 0; i < 3; ++i)
+                    appendEscape(d, p[i]);
+            p += 3;
+            continue;
+        }
+        if (t.isLead(b) && p + 1 < end && t.isTrail(p[1])) {
+            const quint32 code = quint32(b << 8 | p[1]);
+            const char16_t ch = t.decode(code);
+            // An unassigned two-byte code: both bytes are kept as escapes
+            // (the second may look like ASCII, a backslash or a quote).
+            if (ch != kNoChar) {
+                put(ch, code);
+            } else {
+                appendEscape(d, b);
+                appendEscape(d, p[1]);
+            }
+            p += 2;
+            continue;
+        }
+        const char16_t ch = t.single[b];
+        if (ch == kNoChar)
+            appendEscape(d, b);
+        else
+            put(ch, 0x100 | b);
+        ++p;
+    }
+    pruneOrigins(d.origins, t);
+    return d;
+}
+
+enum class JisSet { Ascii, Roman, Kana, Jis0208 };
+
+// ISO-2022-JP as browsers read it: ASCII, JIS X 0201 Roman (ESC ( J),
+// half-width katakana (ESC ( I) and JIS X 0208 (ESC $ @, ESC $ B). Control
+// characters read as themselves in every set.
+DecodedText decodeIso2022Jp(QByteArrayView bytes) {
+    const Table& t = codetables::EucJp();
+    DecodedText d;
+    d.encoding = TextEncoding::Iso2022Jp;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    d.utf8.reserve(bytes.size() + bytes.size() / 2);
+    JisSet set = JisSet::Ascii;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b == 0x1B && end - p >= 3) {
+            const char a = char(p[1]), c = char(p[2]);
+            const std::optional<JisSet> next = a == '(' && c == 'B'                    ? std::optional(JisSet::Ascii)
+                                               : a == '(' && c == 'J'                  ? std::optional(JisSet::Roman)
+                                               : a == '(' && c == 'I'                  ? std::optional(JisSet::Kana)
+                                               : a == '$' && (c == 'B' || c == '@') ? std::optional(JisSet::Jis0208)
+                                                                                       : std::nullopt;
+            if (next) {
+                set = *next;
+                p += 3;
+                continue;
+            }
+        }
+        if (b >= 0x80 || b == 0x1B) {
+            appendEscape(d, b);
+            ++p;
+            continue;
+        }
+        if (b < 0x21 || b == 0x7F || set == JisSet::Ascii) {
+            d.utf8.append(char(b));
+            ++p;
+            continue;
+        }
+        switch (set) {
+        case JisSet::Roman:
+            appendUtf8(d.utf8, b == 0x5C ? U'\u00A5' : b == 0x7E ? U'\u203E' : char32_t(b));
+            ++p;
+            break;
+        case JisSet::Kana:
+            if (b <= 0x5F)
+                appendUtf8(d.utf8, 0xFF61 + (b - 0x21));
+            else
+                appendEscape(d, b);
+            ++p;
+            break;
+        default: {
+            const unsigned char second = p + 1 < end ? p[1] : 0;
+            if (second < 0x21 || second > 0x7E) {
+                appendEscape(d, b);
+                ++p;
+                break;
+            }
+            const quint32 code = quint32((b | 0x80) << 8 | (second | 0x80));
+            const char16_t ch = t.two[code];
             if (ch != kNoChar) {
                 appendUtf8(d.utf8, ch);
                 if (t.ambiguous[ch])
                     d.origins.codes[ch].push_back(code);
-                p += 2;
-                continue;
+            } else {
+                appendEscape(d, b);
+                appendEscape(d, second);
             }
-            // An unassigned two-byte code: both bytes are kept as escapes.
-            appendUtf8(d.utf8, kEscapeBase + b);
-            appendUtf8(d.utf8, kEscapeBase + p[1]);
-            d.unmappedBytes += 2;
+            p += 2;
+        }
+        }
+    }
+    pruneOrigins(d.origins, t);
+    return d;
+}
+
+bool hasUtf16Bom(QByteArrayView b, bool bigEndian) {
+    return b.size() >= 2 && uchar(b[0]) == (bigEndian ? 0xFE : 0xFF) && uchar(b[1]) == (bigEndian ? 0xFF : 0xFE);
+}
+
+DecodedText decodeUtf16(QByteArrayView bytes, bool bigEndian) {
+    DecodedText d;
+    d.encoding = bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le;
+    if (hasUtf16Bom(bytes, bigEndian)) {
+        d.bom = true;
+        bytes = bytes.sliced(2);
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    auto unit = [bigEndian](const unsigned char* q) {
+        return char16_t(bigEndian ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]));
+    };
+    d.utf8.reserve(bytes.size() * 3 / 2);
+    while (end - p >= 2) {
+        const char16_t u = unit(p);
+        if (u < 0xD800 || u > 0xDFFF) {
+            appendUtf8(d.utf8, u);
             p += 2;
             continue;
         }
-        char16_t ch = t.single[b];
-        if (ch == kNoChar) {
-            appendUtf8(d.utf8, kEscapeBase + b);
-            ++d.unmappedBytes;
-        } else {
-            appendUtf8(d.utf8, ch);
-            if (t.ambiguous[ch])
-                d.origins.codes[ch].push_back(quint16(0x100 | b));
+        if (u <= 0xDBFF && end - p >= 4) {
+            const char16_t low = unit(p + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                const char32_t cp = 0x10000 + (char32_t(u - 0xD800) << 10) + (low - 0xDC00);
+                if (cp >= kEscapeBase)
+                    for (int i = 0; i < 4; ++i)
+                        appendEscape(d, p[i]);
+                else
+                    appendUtf8(d.utf8, cp);
+                p += 4;
+                continue;
+            }
         }
-        ++p;
+        // A surrogate without its partner.
+        appendEscape(d, p[0]);
+        appendEscape(d, p[1]);
+        p += 2;
     }
-    // Keep only characters of which at least one occurrence used another code
-    // than the one the encoder would choose.
-    for (auto it = d.origins.codes.begin(); it != d.origins.codes.end();) {
-        quint16 canon = t.canonical[it.key()];
-        bool allCanonical = true;
-        for (quint16 c : it.value())
-            allCanonical = allCanonical && c == canon;
-        if (allCanonical)
-            it = d.origins.codes.erase(it);
-        else
-            ++it;
-    }
+    if (p < end)
+        appendEscape(d, *p);
     return d;
 }
 
@@ -252,6 +315,54 @@ bool mostlyUtf8(QByteArrayView bytes) {
     return valid >= kFewSequences && valid * 10 >= (valid + invalid) * 9;
 }
 
+// 7-bit text with a JIS escape sequence.
+bool looksIso2022Jp(QByteArrayView bytes) {
+    if (!bytes.contains('\x1B'))
+        return false;
+    for (char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return bytes.contains("\x1B$B") || bytes.contains("\x1B$@") || bytes.contains("\x1B(J") ||
+           bytes.contains("\x1B(I");
+}
+
+// How code page 932 or EUC-JP reads bytes: sequences that are no character,
+// and hiragana read (text in Japanese has them; the other encoding's reading
+// of it mostly does not).
+struct Reading {
+    qsizetype errors = 0;
+    qsizetype hiragana = 0;
+};
+
+Reading readingOf(QByteArrayView bytes, const Table& t) {
+    Reading r;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        p = skipAscii(p, end);
+        if (p >= end)
+            break;
+        const unsigned char b = *p;
+        int n = 1;
+        char16_t ch = kNoChar;
+        if (t.euc && b == 0x8F && end - p >= 3 && t.isTrail(p[1]) && t.isTrail(p[2])) {
+            n = 3;
+            ch = t.three[p[1] << 8 | p[2]];
+        } else if (t.isLead(b) && p + 1 < end && t.isTrail(p[1])) {
+            n = 2;
+            ch = t.two[b << 8 | p[1]];
+        } else {
+            ch = t.single[b];
+        }
+        if (ch == kNoChar)
+            ++r.errors;
+        else if (ch >= 0x3041 && ch <= 0x309F)
+            ++r.hiragana;
+        p += n;
+    }
+    return r;
+}
+
 } // namespace
 
 namespace TextCodec {
@@ -278,30 +389,111 @@ TextEncoding detect(QByteArrayView bytes) {
     return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp932;
 }
 
+const std::vector<TextEncoding>& documentEncodings() {
+    static const std::vector<TextEncoding> all = {TextEncoding::Utf8,      TextEncoding::Cp932,
+                                                  TextEncoding::EucJp,     TextEncoding::Iso2022Jp,
+                                                  TextEncoding::Utf16Le,   TextEncoding::Utf16Be};
+    return all;
+}
+
+QString name(TextEncoding encoding, bool bom) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return bom ? QStringLiteral("UTF-8 (BOM付き)") : QStringLiteral("UTF-8");
+    case TextEncoding::Cp932:
+        return QStringLiteral("Shift_JIS");
+    case TextEncoding::EucJp:
+        return QStringLiteral("EUC-JP");
+    case TextEncoding::Iso2022Jp:
+        return QStringLiteral("ISO-2022-JP");
+    case TextEncoding::Utf16Le:
+        return QStringLiteral("UTF-16LE");
+    case TextEncoding::Utf16Be:
+        return QStringLiteral("UTF-16BE");
+    }
+    return {};
+}
+
+std::optional<TextEncoding> fromLabel(QString label) {
+    label = label.trimmed().toLower();
+    static const QHash<QString, TextEncoding> labels = {
+        {QStringLiteral("utf-8"), TextEncoding::Utf8},
+        {QStringLiteral("utf8"), TextEncoding::Utf8},
+        {QStringLiteral("unicode-1-1-utf-8"), TextEncoding::Utf8},
+        {QStringLiteral("shift_jis"), TextEncoding::Cp932},
+        {QStringLiteral("shift-jis"), TextEncoding::Cp932},
+        {QStringLiteral("sjis"), TextEncoding::Cp932},
+        {QStringLiteral("x-sjis"), TextEncoding::Cp932},
+        {QStringLiteral("windows-31j"), TextEncoding::Cp932},
+        {QStringLiteral("cp932"), TextEncoding::Cp932},
+        {QStringLiteral("ms932"), TextEncoding::Cp932},
+        {QStringLiteral("ms_kanji"), TextEncoding::Cp932},
+        {QStringLiteral("csshiftjis"), TextEncoding::Cp932},
+        {QStringLiteral("euc-jp"), TextEncoding::EucJp},
+        {QStringLiteral("x-euc-jp"), TextEncoding::EucJp},
+        {QStringLiteral("eucjp"), TextEncoding::EucJp},
+        {QStringLiteral("cseucpkdfmtjapanese"), TextEncoding::EucJp},
+        {QStringLiteral("iso-2022-jp"), TextEncoding::Iso2022Jp},
+        {QStringLiteral("csiso2022jp"), TextEncoding::Iso2022Jp},
+        {QStringLiteral("jis"), TextEncoding::Iso2022Jp},
+        {QStringLiteral("utf-16"), TextEncoding::Utf16Le},
+        {QStringLiteral("utf-16le"), TextEncoding::Utf16Le},
+        {QStringLiteral("utf-16be"), TextEncoding::Utf16Be},
+    };
+    const auto it = labels.constFind(label);
+    if (it == labels.cend())
+        return std::nullopt;
+    return *it;
+}
+
 TextEncoding detectDocument(QByteArrayView bytes) {
     if (hasUtf8Bom(bytes))
         return TextEncoding::Utf8;
+    if (hasUtf16Bom(bytes, false))
+        return TextEncoding::Utf16Le;
+    if (hasUtf16Bom(bytes, true))
+        return TextEncoding::Utf16Be;
     static const QRegularExpression declared(
-        QStringLiteral(R"((?:<meta[^>]*charset\s*=\s*["']?|<\?xml[^>]*encoding\s*=\s*["'])\s*([A-Za-z0-9_\-]+))"),
+        QStringLiteral(R"((?:<meta[^>]*charset\s*=\s*["']?|<\?xml[^>]*encoding\s*=\s*["']|@charset\s+["'])\s*)"
+                       R"(([A-Za-z0-9_\-]+))"),
         QRegularExpression::CaseInsensitiveOption);
-    QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 1024)));
-    auto m = declared.match(head);
-    if (m.hasMatch()) {
-        QString name = m.captured(1).toLower();
-        if (name == u"utf-8" || name == u"utf8")
-            return TextEncoding::Utf8;
-        if (name == u"shift_jis" || name == u"shift-jis" || name == u"sjis" || name == u"x-sjis" ||
-            name == u"windows-31j" || name == u"cp932" || name == u"ms_kanji" || name == u"csshiftjis" ||
-            name == u"ms932")
-            return TextEncoding::Cp932;
-    }
+    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 1024)));
+    const auto m = declared.match(head);
+    // A page whose declaration can be read as ASCII is no UTF-16, whatever
+    // it says (browsers read it as UTF-8 then).
+    if (m.hasMatch())
+        if (const auto named = fromLabel(m.captured(1)))
+            return *named == TextEncoding::Utf16Le || *named == TextEncoding::Utf16Be ? TextEncoding::Utf8 : *named;
+    if (looksIso2022Jp(bytes))
+        return TextEncoding::Iso2022Jp;
     if (detect(bytes) == TextEncoding::Utf8 || mostlyUtf8(bytes))
         return TextEncoding::Utf8;
-    return TextEncoding::Cp932;
+    const Reading sjis = readingOf(bytes, codetables::Cp932());
+    const Reading euc = readingOf(bytes, codetables::EucJp());
+    if (euc.errors != sjis.errors)
+        return euc.errors < sjis.errors ? TextEncoding::EucJp : TextEncoding::Cp932;
+    return euc.hiragana > sjis.hiragana ? TextEncoding::EucJp : TextEncoding::Cp932;
 }
 
 DecodedText decode(QByteArrayView bytes, TextEncoding encoding) {
-    return encoding == TextEncoding::Utf8 ? decodeUtf8(bytes) : decodeCp932(bytes);
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return decodeUtf8(bytes);
+    case TextEncoding::Cp932:
+        return decodeByTable(bytes, codetables::Cp932(), encoding);
+    case TextEncoding::EucJp:
+        return decodeByTable(bytes, codetables::EucJp(), encoding);
+    case TextEncoding::Iso2022Jp: {
+        DecodedText d = decodeIso2022Jp(bytes);
+        if (encode(d.utf8, d.encoding, false, d.unmappedBytes > 0, &d.origins).bytes != bytes)
+            d.original = bytes.toByteArray();
+        return d;
+    }
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        return decodeUtf16(bytes, encoding == TextEncoding::Utf16Be);
+    }
+    return decodeUtf8(bytes);
 }
 
 DecodedText decodeDocument(QByteArray bytes) {
@@ -320,70 +512,151 @@ DecodedText decodeDocument(QByteArray bytes) {
     return decode(bytes, encoding);
 }
 
-EncodedText encode(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes, const Cp932Origins* origins,
+namespace {
+
+void appendCode(QByteArray& out, quint32 code) {
+    if (code >= 0x8F0000) {
+        out.append(char(0x8F));
+        out.append(char((code >> 8) & 0xFF));
+        out.append(char(code & 0xFF));
+    } else if (code < 0x200) {
+        out.append(char(code & 0xFF));
+    } else {
+        out.append(char(code >> 8));
+        out.append(char(code & 0xFF));
+    }
+}
+
+void appendReference(QByteArray& out, char32_t cp) {
+    out.append("&#x").append(QByteArray::number(uint(cp), 16).toUpper()).append(';');
+}
+
+void appendUtf16(QByteArray& out, char32_t cp, bool bigEndian) {
+    auto unit = [&](char16_t u) {
+        const char hi = char(u >> 8), lo = char(u & 0xFF);
+        out.append(bigEndian ? hi : lo);
+        out.append(bigEndian ? lo : hi);
+    };
+    if (cp < 0x10000) {
+        unit(char16_t(cp));
+    } else {
+        unit(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+        unit(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    }
+}
+
+// The code of `cp` in a table encoding, its recorded origin first; 0 for none.
+quint32 codeOf(const Table& t, char32_t cp, const CodeOrigins* origins, QHash<char32_t, size_t>& used) {
+    if (cp >= 0x10000)
+        return 0;
+    quint32 code = t.canonical[cp];
+    if (origins && t.ambiguous[cp]) {
+        const auto it = origins->codes.constFind(cp);
+        if (it != origins->codes.constEnd() && !it->empty()) {
+            const size_t k = used[cp]++;
+            code = k < it->size() ? (*it)[k] : it->back();
+        }
+    }
+    return code;
+}
+
+} // namespace
+
+EncodedText encode(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes, const CodeOrigins* origins,
                    bool htmlReferences) {
     EncodedText e;
+    const bool utf16 = encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+    const bool bigEndian = encoding == TextEncoding::Utf16Be;
+    if (bom && encoding == TextEncoding::Utf8)
+        e.bytes.append("\xEF\xBB\xBF");
+    if (bom && utf16)
+        e.bytes.append(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
     if (encoding == TextEncoding::Utf8 && !escapes) {
-        if (bom)
-            e.bytes.append("\xEF\xBB\xBF");
         e.bytes.append(utf8.data(), utf8.size());
         return e;
     }
-    const Cp932Tables* t = encoding == TextEncoding::Cp932 ? &Cp932Tables::get() : nullptr;
+    const Table* t = encoding == TextEncoding::Cp932                                         ? &codetables::Cp932()
+                     : encoding == TextEncoding::EucJp || encoding == TextEncoding::Iso2022Jp ? &codetables::EucJp()
+                                                                                               : nullptr;
+    const bool jis = encoding == TextEncoding::Iso2022Jp;
+    JisSet set = JisSet::Ascii;
+    auto shift = [&](JisSet to) {
+        if (set == to)
+            return;
+        set = to;
+        e.bytes.append(to == JisSet::Ascii     ? "\x1B(B"
+                       : to == JisSet::Roman   ? "\x1B(J"
+                       : to == JisSet::Kana    ? "\x1B(I"
+                                               : "\x1B$B");
+    };
     QHash<char32_t, size_t> used;
-    if (bom && encoding == TextEncoding::Utf8)
-        e.bytes.append("\xEF\xBB\xBF");
-    e.bytes.reserve(utf8.size() + 3);
+    e.bytes.reserve(e.bytes.size() + (utf16 ? utf8.size() * 2 : utf8.size()) + 8);
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* end = p + utf8.size();
     while (p < end) {
-        const auto* ascii = skipAscii(p, end);
-        e.bytes.append(reinterpret_cast<const char*>(p), ascii - p);
-        p = ascii;
-        if (p >= end)
-            break;
+        if (!utf16) {
+            if (jis && set != JisSet::Ascii && *p < 0x80)
+                shift(JisSet::Ascii);
+            const auto* ascii = skipAscii(p, end);
+            e.bytes.append(reinterpret_cast<const char*>(p), ascii - p);
+            p = ascii;
+            if (p >= end)
+                break;
+        }
         char32_t cp;
-        int n = utf8SequenceLength(p, end, &cp);
+        const int n = utf8SequenceLength(p, end, &cp);
         if (n == 0) { // not expected in our own text; pass the byte through
             e.bytes.append(char(*p));
             ++p;
             continue;
         }
+        p += n;
         if (escapes && cp >= kEscapeBase && cp <= kEscapeBase + 0xFF) {
             e.bytes.append(char(cp - kEscapeBase));
-            p += n;
+            continue;
+        }
+        if (utf16) {
+            appendUtf16(e.bytes, cp, bigEndian);
             continue;
         }
         if (!t) {
-            e.bytes.append(reinterpret_cast<const char*>(p), n);
-            p += n;
+            appendUtf8(e.bytes, cp);
             continue;
         }
-        quint16 code = cp < 0x10000 ? t->canonical[cp] : 0;
-        if (origins && cp < 0x10000 && t->ambiguous[cp]) {
-            auto it = origins->codes.constFind(cp);
-            if (it != origins->codes.constEnd() && !it->empty()) {
-                size_t k = used[cp]++;
-                code = k < it->size() ? (*it)[k] : it->back();
-            }
-        }
-        if (code == 0 && cp != 0) {
-            if (htmlReferences) {
-                e.bytes.append("&#x").append(QByteArray::number(uint(cp), 16).toUpper()).append(';');
-                p += n;
+        if (jis) {
+            if (cp == 0xA5 || cp == 0x203E) {
+                shift(JisSet::Roman);
+                e.bytes.append(cp == 0xA5 ? '\x5C' : '\x7E');
                 continue;
             }
-            e.complete = false;
-            return e;
+            if (cp >= 0xFF61 && cp <= 0xFF9F) {
+                shift(JisSet::Kana);
+                e.bytes.append(char(0x21 + (cp - 0xFF61)));
+                continue;
+            }
         }
-        if (code == 0 || (code & 0xFF00) == 0x100)
-            e.bytes.append(char(code & 0xFF));
-        else {
-            e.bytes.append(char(code >> 8));
-            e.bytes.append(char(code & 0xFF));
+        quint32 code = codeOf(*t, cp, origins, used);
+        // ISO-2022-JP holds JIS X 0208 only (no 0x8E or 0x8F codes).
+        if (jis && (code < 0xA1A1 || code > 0xFEFE))
+            code = 0;
+        if (code == 0) {
+            if (!htmlReferences) {
+                e.complete = false;
+                return e;
+            }
+            if (jis)
+                shift(JisSet::Ascii);
+            appendReference(e.bytes, cp);
+            continue;
         }
-        p += n;
+        if (jis) {
+            shift(JisSet::Jis0208);
+            code &= 0x7F7F;
+        }
+        appendCode(e.bytes, code);
     }
+    if (jis)
+        shift(JisSet::Ascii);
     return e;
 }
 
