@@ -153,6 +153,18 @@ void TFrameForm::createActions() {
     command(
         "FileOpen1", QStringLiteral("開く(&O)..."), QStringLiteral("開く|ファイルを開く"),
         [d] { d->FileOpen1Execute(); }, {}, QKeySequence(Qt::CTRL | Qt::Key_O));
+    // Reopen in an encoding: one item per encoding, the document's own checked.
+    const std::vector<std::pair<const char*, QString>> reopen = {
+        {"FileReopenUtf8", QStringLiteral("UTF-8(&U)")},          {"FileReopenShiftJis", QStringLiteral("Shift_JIS(&S)")},
+        {"FileReopenEucJp", QStringLiteral("EUC-JP(&E)")},        {"FileReopenIso2022Jp", QStringLiteral("ISO-2022-JP(&J)")},
+        {"FileReopenUtf16Le", QStringLiteral("UTF-16LE(&L)")},    {"FileReopenUtf16Be", QStringLiteral("UTF-16BE(&B)")}};
+    for (size_t i = 0; i < reopen.size(); ++i) {
+        const TextEncoding encoding = TextCodec::documentEncodings()[i];
+        command(
+            reopen[i].first, reopen[i].second, QString(), [d, encoding] { d->FileReopenExecute(encoding); },
+            [d] { return d->FileReopenUpdate(); })
+            ->setCheckable(true);
+    }
     command(
         "FileSave1", QStringLiteral("上書き保存(&S)"), QStringLiteral("保存|現在のファイルを保存"),
         [d] { d->FileSave1Execute(); }, hasDocument, QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -317,8 +329,18 @@ void TFrameForm::createMenus() {
         }
     };
     QMenu* file = menu("File1", QStringLiteral("ファイル(&F)"));
-    items(file, {"FileNew1", "FileNewTemplete1", "FileOpen1", "-", "FileSave1", "FileSaveAs1", "FileClose1",
-                 "FileSaveClose1", "-", "FilePrint1", "-"});
+    items(file, {"FileNew1", "FileNewTemplete1", "FileOpen1"});
+    QMenu* reopen = file->addMenu(QStringLiteral("エンコーディングを指定して開き直す(&D)"));
+    reopen->setObjectName(QStringLiteral("FileReopen1"));
+    ActionList1->UpdateBeforeShowing(reopen);
+    items(reopen, {"FileReopenUtf8", "FileReopenShiftJis", "FileReopenEucJp", "FileReopenIso2022Jp",
+                   "FileReopenUtf16Le", "FileReopenUtf16Be"});
+    connect(reopen, &QMenu::aboutToShow, this, [reopen] {
+        const auto& encodings = TextCodec::documentEncodings();
+        for (int i = 0; i < reopen->actions().size() && i < int(encodings.size()); ++i)
+            reopen->actions()[i]->setChecked(EditForm && EditForm->Encoding() == encodings[size_t(i)]);
+    });
+    items(file, {"-", "FileSave1", "FileSaveAs1", "FileClose1", "FileSaveClose1", "-", "FilePrint1", "-"});
     RecentMenu = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
     RecentMenu->setObjectName(QStringLiteral("FileRecent1"));
     connect(RecentMenu, &QMenu::aboutToShow, this, &TFrameForm::rebuildRecentMenu);
@@ -472,10 +494,20 @@ void TFrameForm::createStatusBar() {
         StatusPanels[i] = panel;
         StatusBar->addWidget(panel, i == 2 ? 1 : 0);
     }
+    // The active document's encoding and line ends, at the right end.
+    for (int i = 3; i < 5; ++i) {
+        auto* panel = new QLabel(StatusBar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setTextFormat(Qt::PlainText);
+        panel->setAlignment(Qt::AlignCenter);
+        StatusPanels[i] = panel;
+        StatusBar->addPermanentWidget(panel);
+    }
 }
 
 void TFrameForm::SetStatusText(int panel, const QString& text) {
-    if (panel >= 0 && panel < 3)
+    if (panel >= 0 && panel < int(StatusPanels.size()))
         StatusPanels[panel]->setText(text);
 }
 

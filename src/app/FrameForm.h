@@ -69,7 +69,7 @@ public:
     QMdiArea* MdiArea = nullptr;
     ActionList* ActionList1 = nullptr;
     QStatusBar* StatusBar = nullptr;
-    std::array<QLabel*, 3> StatusPanels{};
+    std::array<QLabel*, 5> StatusPanels{}; // insert mode, caret, tag; encoding, line ends
     QToolBar* EditorToolBar = nullptr;
     QToolBar* BrowserToolBar = nullptr;
     QToolBar* HtmlToolBar = nullptr;

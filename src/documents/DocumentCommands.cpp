@@ -68,6 +68,15 @@ void DocumentCommands::FileOpen1Execute() {
     frame_.OpenDialogFolder = FolderOfFile(name);
 }
 
+void DocumentCommands::FileReopenExecute(TextEncoding encoding) {
+    if (EditForm)
+        EditForm->ReopenAs(encoding);
+}
+
+bool DocumentCommands::FileReopenUpdate() const {
+    return EditForm && EditForm->windowTitle() != TEditForm::kNoname;
+}
+
 void DocumentCommands::FileSave1Execute() {
     if (EditForm)
         EditForm->SaveFile(EditForm->windowTitle());
@@ -93,11 +102,28 @@ bool DocumentCommands::SaveAs(TEditForm& form) {
     request.filterIndex = frame_.SaveDialogFilterIndex;
     request.initialDir = caption == TEditForm::kNoname ? frame_.SaveDialogFolder : ExtractFilePath(caption);
     request.fileName = ExtractFileName(caption);
+    // The encoding and line ends to write, as the document has them.
+    FileDialogRequest::Choice encodings{SaveEncodingLabel(), {}, SaveEncodingIndex(form.Format())};
+    for (const FileFormat& f : SaveEncodings())
+        encodings.items << TextCodec::name(f.encoding, f.bom);
+    FileDialogRequest::Choice ends{SaveLineEndsLabel(), {}, 0};
+    for (LineEnds e : SaveLineEnds()) {
+        if (e == form.Ends())
+            ends.index = int(ends.items.size());
+        ends.items << LineEndsName(e);
+    }
+    request.choices = {encodings, ends};
     auto chosen =
         ui_.SaveFileDialog(&form, request, [this](const FileDialogResult& c) { return SaveDialogCanClose(c); });
     if (!chosen)
         return false;
     frame_.SaveDialogFilterIndex = chosen->filterIndex;
+    const auto pick = [&](size_t i, int fallback) {
+        return i < chosen->choices.size() ? chosen->choices[i] : fallback;
+    };
+    const size_t encoding = size_t(std::clamp(pick(0, encodings.index), 0, int(SaveEncodings().size()) - 1));
+    const size_t end = size_t(std::clamp(pick(1, ends.index), 0, int(SaveLineEnds().size()) - 1));
+    form.SetFileFormat(SaveEncodings()[encoding], SaveLineEnds()[end]);
     form.SaveFile(ApplyExtensionRule(chosen->fileName, chosen->filterIndex, frame_.ExtHtml, frame_.ExtHtm));
     return true;
 }

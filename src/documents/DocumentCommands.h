@@ -4,6 +4,7 @@
 // Owned by TFrameForm; holds references to it and to its Ui.
 #pragma once
 
+#include "platform/TextCodec.h"
 #include "platform/Ui.h"
 
 #include <QString>
@@ -26,6 +27,10 @@ public:
     void FileNewTemplete1Execute();
     bool FileNewTemplete1Update() const;
     void FileOpen1Execute();
+    // Reads the active document's file again in `encoding`; enabled while
+    // the document has a file.
+    void FileReopenExecute(TextEncoding encoding);
+    bool FileReopenUpdate() const;
     void FileSave1Execute();
     void FileSaveAs1Execute();
     // Save As for `form`; false when the dialog was cancelled.

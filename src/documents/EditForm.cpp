@@ -176,7 +176,7 @@ void TEditForm::setupEditor() {
     send(B::SCI_INDICSETUNDER, target, 1);
 }
 
-DecodedText TEditForm::ReadDocumentFile(const QString& path, FileStamp* stamp) {
+DecodedText TEditForm::ReadDocumentFile(const QString& path, FileStamp* stamp, std::optional<TextEncoding> encoding) {
     FileReadResult read = ReadWholeFile(path, kMaxDocumentBytes);
     if (stamp)
         *stamp = read.stamp;
@@ -184,6 +184,8 @@ DecodedText TEditForm::ReadDocumentFile(const QString& path, FileStamp* stamp) {
         throw AppError(QStringLiteral("ファイル %1 は大きすぎて開けません（1 GB まで）").arg(path));
     if (read.status != ReadStatus::Ok)
         throw AppError(QStringLiteral("ファイル %1 は開けません").arg(path));
+    if (encoding)
+        return TextCodec::decode(read.bytes, *encoding);
     return TextCodec::decodeDocument(std::move(read.bytes));
 }
 
@@ -257,7 +259,10 @@ void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
     bom_ = decoded.bom;
     escapes_ = decoded.unmappedBytes > 0;
     origins_ = std::move(decoded.origins);
+    original_ = std::move(decoded.original);
     unrecordedEdit_ = false;
+    if (EditForm == this)
+        ShowFileFormat();
     if (decoded.unmappedBytes > 0)
         host_.GetUi().ShowMessage(this, QStringLiteral("ファイル %1 には文字として読めないバイトが %2 個あります。\n"
                                                        "それらのバイトは保存するときにそのまま書き戻されます。")
@@ -291,11 +296,29 @@ void TEditForm::SaveFile(const QString& name) {
                                      MsgButtons::YesNo) != MsgResult::Yes)
             return;
     }
-    const SaveBytes encoded = EncodeForSave(text, encoding_, bom_, escapes_, &origins_, fileName);
+    // Unedited text goes back as the bytes it came from; edited text in the
+    // document's encoding, where an HTML page refers to the characters that
+    // encoding cannot hold, and any other file asks before it becomes UTF-8.
+    QByteArray bytes;
+    bool toUtf8 = false;
+    const bool asRead = !Modified() && !original_.isEmpty();
+    if (asRead) {
+        bytes = original_;
+    } else {
+        EncodedText own = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_, IsHtmlFile(fileName));
+        if (!own.complete) {
+            if (host_.GetUi().MessageBox(this, SaveAsUtf8Question(fileName, encoding_), QStringLiteral("Larkspur"),
+                                         MsgIcon::Exclamation, MsgButtons::YesNo) != MsgResult::Yes)
+                return;
+            own = TextCodec::encode(text, TextEncoding::Utf8, false, escapes_);
+            toUtf8 = true;
+        }
+        bytes = std::move(own.bytes);
+    }
     // A name that could not be written is not taken: the document keeps
     // the name (and caption, highlighting) it has, and a later save goes
     // there.
-    const FileWriteResult written = WriteWholeFile(fileName, encoded.bytes);
+    const FileWriteResult written = WriteWholeFile(fileName, bytes);
     if (!written.ok)
         throw AppError(CannotWriteMessage(fileName, written.error));
     setWindowTitle(fileName);
@@ -304,12 +327,15 @@ void TEditForm::SaveFile(const QString& name) {
     // The document palettes act on now has this name (relative links).
     if (EditForm == this)
         host_.SetCurrentFile(fileName);
-    if (encoded.switchedToUtf8) {
+    if (toUtf8) {
         encoding_ = TextEncoding::Utf8;
         bom_ = false;
         origins_ = {};
-        host_.GetUi().ShowMessage(this, SavedAsUtf8Message(fileName));
+        if (EditForm == this)
+            ShowFileFormat();
     }
+    if (!asRead)
+        original_.clear(); // the file now holds the encoder's own bytes
     send(B::SCI_SETSAVEPOINT);
     unrecordedEdit_ = false;
     host_.DocumentSaved(fileName);
@@ -685,6 +711,7 @@ void TEditForm::FormActivate() {
     host_.SetCurrentFile(windowTitle());
     ShowInsertMode();
     ShowCaretPos();
+    ShowFileFormat();
     CheckDiskChange();
 }
 
@@ -716,12 +743,60 @@ void TEditForm::CheckDiskChange() {
     askingAboutDisk_ = false;
 }
 
+void TEditForm::ReopenAs(TextEncoding encoding) {
+    const QString file = windowTitle();
+    if (file == kNoname)
+        return;
+    if (Modified() && host_.GetUi().MessageBox(this, ReopenQuestion(file, encoding), QStringLiteral("Larkspur"),
+                                               MsgIcon::Exclamation, MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    reopenedAs_ = encoding;
+    Reload();
+}
+
+void TEditForm::SetFileFormat(FileFormat format, LineEnds ends) {
+    using B = QsciScintillaBase;
+    if (format.encoding != encoding_) {
+        origins_ = {};
+        original_.clear();
+    }
+    if (format.bom != bom_)
+        original_.clear();
+    encoding_ = format.encoding;
+    bom_ = format.bom;
+    if (ends != Ends()) {
+        const int mode = ends == LineEnds::Lf ? B::SC_EOL_LF : ends == LineEnds::Cr ? B::SC_EOL_CR : B::SC_EOL_CRLF;
+        send(B::SCI_CONVERTEOLS, mode);
+        send(B::SCI_SETEOLMODE, mode);
+        original_.clear();
+    }
+    if (EditForm == this)
+        ShowFileFormat();
+}
+
+LineEnds TEditForm::Ends() const {
+    using B = QsciScintillaBase;
+    switch (send(B::SCI_GETEOLMODE)) {
+    case B::SC_EOL_LF:
+        return LineEnds::Lf;
+    case B::SC_EOL_CR:
+        return LineEnds::Cr;
+    default:
+        return LineEnds::CrLf;
+    }
+}
+
+void TEditForm::ShowFileFormat() {
+    host_.SetStatusText(3, TextCodec::name(encoding_, bom_));
+    host_.SetStatusText(4, LineEndsName(Ends()));
+}
+
 void TEditForm::Reload() {
     using B = QsciScintillaBase;
     const QString file = windowTitle();
     const long line = send(B::SCI_LINEFROMPOSITION, send(B::SCI_GETCURRENTPOS));
     FileStamp stamp;
-    DecodedText decoded = ReadDocumentFile(file, &stamp);
+    DecodedText decoded = ReadDocumentFile(file, &stamp, reopenedAs_);
     SetDocumentText(std::move(decoded), file);
     diskStamp_ = stamp;
     keptEditing_.reset();
@@ -731,6 +806,8 @@ void TEditForm::Reload() {
 
 void TEditForm::FormClose() {
     host_.SetCurrentFile(QString());
+    host_.SetStatusText(3, QString());
+    host_.SetStatusText(4, QString());
     EditForm = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // global EditForm is a QPointer and so is null once it is gone.
 #pragma once
 
+#include "documents/FileRules.h"
 #include "documents/Highlighting.h"
 #include "insert/Completion.h"
 #include "insert/TagUnderCaret.h"
@@ -38,7 +39,9 @@ public:
     // Reads a file with the encoding rules of documents; throws AppError
     // ("ファイル %s は開けません", or too large). `stamp` receives the file's
     // stamp as the reading began.
-    static DecodedText ReadDocumentFile(const QString& path, FileStamp* stamp = nullptr);
+    // `encoding` reads it in that encoding instead of the detected one.
+    static DecodedText ReadDocumentFile(const QString& path, FileStamp* stamp = nullptr,
+                                        std::optional<TextEncoding> encoding = std::nullopt);
     // Makes `decoded` the whole text, unchanged since the last save and
     // without undo history, in its encoding; new line breaks follow its first
     // line end. Bytes kept as escapes are reported, naming `source`. The
@@ -58,8 +61,19 @@ public:
     // of the disk that the user chose to keep editing over.
     void CheckDiskChange();
     // Reads the file again: the document counts as unchanged, the caret
-    // stays on its line where the file still has it. Throws AppError.
+    // stays on its line where the file still has it; in the encoding the
+    // user last reopened it in, if any. Throws AppError.
     void Reload();
+    // Reads the file again in `encoding` (a changed document asks first),
+    // and keeps that encoding for later reloads. Throws AppError.
+    void ReopenAs(TextEncoding encoding);
+    // The encoding, byte-order mark and line ends the next save writes;
+    // changing the line ends converts those of the text.
+    void SetFileFormat(FileFormat format, LineEnds ends);
+    FileFormat Format() const { return {encoding_, bom_}; }
+    LineEnds Ends() const;
+    // Shows the encoding and line ends in the status bar.
+    void ShowFileFormat();
     void ShowInsertMode();
     void ShowCaretPos();
     // The control's line of the caret and the first line in view (from 0),
@@ -181,6 +195,10 @@ private:
     QStringList shownWords_; // the words of the completion list shown last
     bool composing_ = false; // an input method has text in composition
     CodeOrigins origins_;
+    // The file's bytes while the text is unedited, when encoding it would
+    // not give them back (see DecodedText::original).
+    QByteArray original_;
+    std::optional<TextEncoding> reopenedAs_; // the encoding the user chose
     FileStamp diskStamp_;   // the file as last loaded or saved here
     std::optional<FileStamp> keptEditing_; // the changed (or deleted) file the user keeps editing over
     bool askingAboutDisk_ = false;

@@ -37,9 +37,51 @@ SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bo
     return {TextCodec::encode(utf8, TextEncoding::Utf8, false, escapes).bytes, true};
 }
 
-QString SavedAsUtf8Message(const QString& fileName) {
-    return QStringLiteral("ファイル %1 にはシフトJISで書けない文字があるため、UTF-8で保存しました。").arg(fileName);
+QString SaveAsUtf8Question(const QString& fileName, TextEncoding encoding) {
+    return QStringLiteral("ファイル %1 には %2 で書けない文字があります。\nUTF-8で保存しますか？")
+        .arg(fileName, TextCodec::name(encoding));
 }
+
+QString ReopenQuestion(const QString& fileName, TextEncoding encoding) {
+    return QStringLiteral("%1 を %2 で開き直すと、このウィンドウでの変更は失われます。開き直しますか？")
+        .arg(fileName, TextCodec::name(encoding));
+}
+
+QString LineEndsName(LineEnds ends) {
+    switch (ends) {
+    case LineEnds::Lf:
+        return QStringLiteral("LF");
+    case LineEnds::Cr:
+        return QStringLiteral("CR");
+    case LineEnds::CrLf:
+        break;
+    }
+    return QStringLiteral("CRLF");
+}
+
+const std::vector<FileFormat>& SaveEncodings() {
+    static const std::vector<FileFormat> all = {
+        {TextEncoding::Utf8, false},      {TextEncoding::Utf8, true},     {TextEncoding::Cp932, false},
+        {TextEncoding::EucJp, false},     {TextEncoding::Iso2022Jp, false}, {TextEncoding::Utf16Le, true},
+        {TextEncoding::Utf16Be, true}};
+    return all;
+}
+
+int SaveEncodingIndex(FileFormat format) {
+    const auto& all = SaveEncodings();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].encoding == format.encoding && (all[i].bom == format.bom || format.encoding != TextEncoding::Utf8))
+            return int(i);
+    return 0;
+}
+
+const std::vector<LineEnds>& SaveLineEnds() {
+    static const std::vector<LineEnds> all = {LineEnds::CrLf, LineEnds::Lf, LineEnds::Cr};
+    return all;
+}
+
+QString SaveEncodingLabel() { return QStringLiteral("エンコーディング(&E):"); }
+QString SaveLineEndsLabel() { return QStringLiteral("改行コード(&L):"); }
 
 QString CannotWriteMessage(const QString& fileName, const QString& reason) {
     return QStringLiteral("ファイル %1 を作成できません\n%2").arg(fileName, reason);

@@ -38,8 +38,29 @@ struct SaveBytes {
 };
 SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes,
                         const CodeOrigins* origins, const QString& fileName);
-// The notice after such a switch to UTF-8.
-QString SavedAsUtf8Message(const QString& fileName);
+// The question when a document other than an HTML page holds characters its
+// encoding cannot hold: UTF-8 instead, or no save.
+QString SaveAsUtf8Question(const QString& fileName, TextEncoding encoding);
+// The question before a changed document is read again in another encoding.
+QString ReopenQuestion(const QString& fileName, TextEncoding encoding);
+
+// The line ends a document writes.
+enum class LineEnds { CrLf, Lf, Cr };
+QString LineEndsName(LineEnds ends); // "CRLF", "LF", "CR"
+
+// What Save As offers: an encoding with or without a byte-order mark (UTF-16
+// always with one, which is how it is recognised), and line ends.
+struct FileFormat {
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool bom = false;
+};
+const std::vector<FileFormat>& SaveEncodings();
+// The index in SaveEncodings() of `format` (0 when it is none of them).
+int SaveEncodingIndex(FileFormat format);
+const std::vector<LineEnds>& SaveLineEnds();
+// The captions of Save As's two lists.
+QString SaveEncodingLabel();
+QString SaveLineEndsLabel();
 // The error of a file that could not be written, with the reason.
 QString CannotWriteMessage(const QString& fileName, const QString& reason);
 

@@ -5,11 +5,14 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -146,7 +149,7 @@ std::optional<FileDialogResult> QtUi::OpenFileDialog(QWidget* owner, const FileD
                        MsgIcon::Exclamation, MsgButtons::Ok);
             continue;
         }
-        return FileDialogResult{chosen, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
+        return FileDialogResult{chosen, int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1, {}};
     }
     return std::nullopt;
 }
@@ -158,9 +161,30 @@ std::optional<FileDialogResult> QtUi::SaveFileDialog(QWidget* owner, const FileD
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true); // the caller asks itself
     prepareFileDialog(dialog, request);
+    // Choices go below the dialog's own rows, which only Qt's own dialog has.
+    std::vector<QComboBox*> boxes;
+    if (!request.choices.empty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            for (const FileDialogRequest::Choice& choice : request.choices) {
+                auto* box = new QComboBox(&dialog);
+                box->addItems(choice.items);
+                box->setCurrentIndex(choice.index);
+                auto* label = new QLabel(choice.label, &dialog);
+                label->setBuddy(box);
+                const int row = grid->rowCount();
+                grid->addWidget(label, row, 0);
+                grid->addWidget(box, row, 1);
+                boxes.push_back(box);
+            }
+        }
+    }
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         FileDialogResult chosen{dialog.selectedFiles().first(),
-                                int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1};
+                                int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1,
+                                {}};
+        for (size_t i = 0; i < request.choices.size(); ++i)
+            chosen.choices.push_back(i < boxes.size() ? boxes[i]->currentIndex() : request.choices[i].index);
         if (!canClose || canClose(chosen))
             return chosen;
     }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 class QDialog;
@@ -31,6 +32,14 @@ struct FileDialogRequest {
     // Offer and accept only files the user may run (folders to move
     // through stay listed); the filters then match names only.
     bool executablesOnly = false;
+    // Lists of choices shown below the filters (a save dialog's encoding
+    // and line ends): a label with its mnemonic, the items, the one chosen.
+    struct Choice {
+        QString label;
+        QStringList items;
+        int index = 0;
+    };
+    std::vector<Choice> choices;
 };
 
 // A font with its colour, as the font dialog with effects chooses them.
@@ -42,6 +51,8 @@ struct FontChoice {
 struct FileDialogResult {
     QString fileName;
     int filterIndex = 1;
+    // The item chosen in each of the request's choices.
+    std::vector<int> choices;
 };
 
 class Ui {

@@ -269,7 +269,7 @@ void FindInFiles::replaceAll() {
     if (!failed.isEmpty())
         notes << QStringLiteral("次のファイルは置換できませんでした。") << failed;
     if (!utf8.isEmpty())
-        notes << QStringLiteral("次のファイルにはシフトJISで書けない文字があるため、UTF-8で保存しました。") << utf8;
+        notes << QStringLiteral("次のファイルには元のエンコーディングで書けない文字があるため、UTF-8で保存しました。") << utf8;
     if (!notes.isEmpty())
         ui.MessageBox(host_.Window(), notes.join(u'\n'), QStringLiteral("ファイルから置換"),
                       failed.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation, MsgButtons::Ok);

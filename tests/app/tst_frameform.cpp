@@ -118,6 +118,7 @@ void TestFrameForm::mainMenu_data() {
                           << QStringList{"新規作成(&N)",
                                          "テンプレート(&T)...",
                                          "開く(&O)...",
+                                         "エンコーディングを指定して開き直す(&D)",
                                          "-",
                                          "上書き保存(&S)",
                                          "新規保存(&A)...",
@@ -159,6 +160,10 @@ void TestFrameForm::mainMenu_data() {
     QTest::newRow("View") << "Show1"
                           << "表示(&V)"
                           << QStringList{"ツールバー(&T)", "ステータスバー(&S)", "-", "すべて折りたたむ(&F)", "すべて展開(&U)"};
+    QTest::newRow("Reopen") << "FileReopen1"
+                            << "エンコーディングを指定して開き直す(&D)"
+                            << QStringList{"UTF-8(&U)",    "Shift_JIS(&S)", "EUC-JP(&E)",
+                                           "ISO-2022-JP(&J)", "UTF-16LE(&L)", "UTF-16BE(&B)"};
     QTest::newRow("Tool bars") << "ToolBarMenu"
                                << "ツールバー(&T)"
                                << QStringList{"エディタバー(&E)", "ブラウザバー(&B)", "HTML補助バー(&H)",

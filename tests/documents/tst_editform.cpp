@@ -43,8 +43,13 @@ private Q_SLOTS:
     void documentsComeBackByteForByte();
     void undecodableBytesAreReportedAndKept();
     void mostlyUtf8StaysUtf8();
-    void characterOutsideCp932SavesAsUtf8();
+    void characterOutsideItsEncodingAsksForUtf8_data();
+    void characterOutsideItsEncodingAsksForUtf8();
     void htmlPageKeepsCp932WithReferences();
+    void japaneseEncodingsSaveInTheirOwn_data();
+    void japaneseEncodingsSaveInTheirOwn();
+    void reopenInAnotherEncoding();
+    void saveAsOffersEncodingAndLineEnds();
     void copyLeftByAHalfDoneSaveIsReported_data();
     void copyLeftByAHalfDoneSaveIsReported();
     void newLinesFollowTheDocument();
@@ -323,15 +328,33 @@ void TestEditForm::mostlyUtf8StaysUtf8() {
     QCOMPARE(ReadFileBytes(f->Path("mostly.html")), bytes + "追記");
 }
 
-void TestEditForm::characterOutsideCp932SavesAsUtf8() {
-    TEditForm* form = open("s.txt", "\x93\xfa\x96\x7b");
-    QCOMPARE(form->Encoding(), TextEncoding::Cp932);
+void TestEditForm::characterOutsideItsEncodingAsksForUtf8_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Shift_JIS, yes") << QByteArray("\x93\xfa\x96\x7b") << "Shift_JIS" << true;
+    QTest::newRow("Shift_JIS, no") << QByteArray("\x93\xfa\x96\x7b") << "Shift_JIS" << false;
+    QTest::newRow("EUC-JP, yes") << QByteArray("<meta charset=euc-jp>\xc6\xfc\xcb\xdc") << "EUC-JP" << true;
+}
+
+void TestEditForm::characterOutsideItsEncodingAsksForUtf8() {
+    // A text file is not given character references: the user chooses UTF-8
+    // or no save, and nothing is lost either way.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(bool, yes);
+    TEditForm* form = open("s.txt", bytes);
+    QCOMPARE(panel(3), encoding);
+    const QByteArray utf8 = form->Text().toUtf8() + "é😀";
     form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
     form->ReplaceSelection("é😀");
+    f->ui.AnswerButton(yes ? MsgResult::Yes : MsgResult::No);
     form->SaveFile(form->windowTitle());
-    QCOMPARE(ReadFileBytes(f->Path("s.txt")), QByteArray("日本é😀"));
-    QCOMPARE(f->ui.messages.size(), 1); // the user is told
-    QCOMPARE(form->Encoding(), TextEncoding::Utf8);
+    QCOMPARE(f->ui.Texts(), QStringList({"ファイル " + f->Path("s.txt") + " には " + encoding +
+                                         " で書けない文字があります。\nUTF-8で保存しますか？"}));
+    QCOMPARE(ReadFileBytes(f->Path("s.txt")), yes ? utf8 : bytes);
+    QCOMPARE(form->Modified(), !yes);
+    QCOMPARE(panel(3), yes ? QString("UTF-8") : encoding);
 }
 
 void TestEditForm::htmlPageKeepsCp932WithReferences() {
@@ -347,6 +370,95 @@ void TestEditForm::htmlPageKeepsCp932WithReferences() {
     QCOMPARE(ReadFileBytes(f->Path("s.HTML")), page + "caf&#xE9;&#x1F600;");
     QVERIFY(f->ui.messages.isEmpty());
     QCOMPARE(form->Encoding(), TextEncoding::Cp932);
+}
+
+void TestEditForm::japaneseEncodingsSaveInTheirOwn_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("edited"); // after 語 is typed at the end
+    // The pages read right, come back byte for byte unedited, and take a
+    // typed character in their own encoding.
+    QTest::newRow("EUC-JP") << QByteArray("<p>\xc6\xfc\xcb\xdc \xad\xa1 \x8f\xb0\xa1</p>\r\n") << "EUC-JP"
+                            << "<p>日本 ① 丂</p>\r\n"
+                            << QByteArray("<p>\xc6\xfc\xcb\xdc \xad\xa1 \x8f\xb0\xa1</p>\r\n\xb8\xec");
+    QTest::newRow("ISO-2022-JP") << QByteArray("<p>\x1b$BF|K\\\x1b(B</p>\n") << "ISO-2022-JP" << "<p>日本</p>\n"
+                                 << QByteArray("<p>\x1b$BF|K\\\x1b(B</p>\n\x1b$B8l\x1b(B");
+    QTest::newRow("ISO-2022-JP with the older escape")
+        << QByteArray("<p>\x1b$@F|K\\\x1b(J</p>\n") << "ISO-2022-JP" << "<p>日本</p>\n"
+        << QByteArray("<p>\x1b$BF|K\\\x1b(B</p>\n\x1b$B8l\x1b(B");
+    QTest::newRow("UTF-16LE") << QByteArray("\xff\xfe<\0p\0>\0\xe5\x65\x2c\x67\n\0", 14) << "UTF-16LE" << "<p>日本\n"
+                              << QByteArray("\xff\xfe<\0p\0>\0\xe5\x65\x2c\x67\n\0\x9e\x8a", 16);
+}
+
+void TestEditForm::japaneseEncodingsSaveInTheirOwn() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, edited);
+    TEditForm* form = open("page.html", bytes);
+    QCOMPARE(form->Text(), text);
+    QCOMPARE(panel(3), encoding);
+    QCOMPARE(panel(4), QString(text.contains("\r\n") ? "CRLF" : "LF"));
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("page.html")), bytes);
+    form->Editor->SendScintilla(B::SCI_DOCUMENTEND);
+    form->ReplaceSelection("語");
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("page.html")), edited);
+    QCOMPARE(panel(3), encoding);
+    QVERIFY(f->ui.messages.isEmpty());
+}
+
+void TestEditForm::reopenInAnotherEncoding() {
+    // あいう in EUC-JP is read by its bytes as EUC-JP; reopened as
+    // Shift_JIS it shows what that reading gives, and a reload keeps it.
+    const QByteArray bytes = "\xa4\xa2\xa4\xa4\xa4\xa6\n";
+    TEditForm* form = open("a.txt", bytes);
+    QCOMPARE(form->Text(), QString("あいう\n"));
+    form->ReopenAs(TextEncoding::Cp932);
+    QCOMPARE(form->Text(), QString("､｢､､､ｦ\n"));
+    QCOMPARE(panel(3), QString("Shift_JIS"));
+    form->Reload();
+    QCOMPARE(form->Encoding(), TextEncoding::Cp932);
+    // A changed document asks first; "no" keeps the changes.
+    form->ReplaceSelection("x");
+    f->ui.AnswerButton(MsgResult::No);
+    form->ReopenAs(TextEncoding::EucJp);
+    QCOMPARE(f->ui.Texts(), QStringList({f->Path("a.txt") +
+                                         " を EUC-JP で開き直すと、このウィンドウでの変更は失われます。開き直しますか？"}));
+    QVERIFY(form->Text().startsWith("x"));
+    f->ui.AnswerButton(MsgResult::Yes);
+    form->ReopenAs(TextEncoding::EucJp);
+    QCOMPARE(form->Text(), QString("あいう\n"));
+    QVERIFY(!form->Modified());
+    QCOMPARE(panel(3), QString("EUC-JP"));
+    form->SaveFile(form->windowTitle());
+    QCOMPARE(ReadFileBytes(f->Path("a.txt")), bytes);
+}
+
+void TestEditForm::saveAsOffersEncodingAndLineEnds() {
+    TEditForm* form = open("u.txt", "日本\r\n語\r\n");
+    f->ui.AnswerFile(f->Path("e.txt"), 2, {3, 1}); // EUC-JP, LF
+    QVERIFY(f->frame->SaveAs(*form));
+    const FileDialogRequest& request = f->ui.fileRequests.last();
+    QCOMPARE(request.choices.size(), size_t(2));
+    QCOMPARE(request.choices[0].label, QString("エンコーディング(&E):"));
+    QCOMPARE(request.choices[0].items, QStringList({"UTF-8", "UTF-8 (BOM付き)", "Shift_JIS", "EUC-JP", "ISO-2022-JP",
+                                                    "UTF-16LE", "UTF-16BE"}));
+    QCOMPARE(request.choices[0].index, 0);
+    QCOMPARE(request.choices[1].label, QString("改行コード(&L):"));
+    QCOMPARE(request.choices[1].items, QStringList({"CRLF", "LF", "CR"}));
+    QCOMPARE(request.choices[1].index, 0);
+    QCOMPARE(ReadFileBytes(f->Path("e.txt")), QByteArray("\xc6\xfc\xcb\xdc\n\xb8\xec\n"));
+    QCOMPARE(panel(3), QString("EUC-JP"));
+    QCOMPARE(panel(4), QString("LF"));
+    // The next Save As starts from what the document now is.
+    f->ui.AnswerFile(f->Path("u16.txt"), 2, {5});
+    QVERIFY(f->frame->SaveAs(*form));
+    QCOMPARE(f->ui.fileRequests.last().choices[0].index, 3);
+    QCOMPARE(f->ui.fileRequests.last().choices[1].index, 1);
+    QCOMPARE(ReadFileBytes(f->Path("u16.txt")), QByteArray("\xff\xfe\xe5\x65\x2c\x67\n\0\x9e\x8a\n\0", 12));
 }
 
 void TestEditForm::copyLeftByAHalfDoneSaveIsReported_data() {

@@ -65,6 +65,15 @@ void TestFileSearch::search_data() {
                                      << "1:8,2:1";
     QTest::newRow("Japanese, Shift_JIS") << cp932("<p>日本語の検索</p>\r\n検索") << "検索" << false << false << false
                                          << "1:8,2:1";
+    QTest::newRow("Japanese, EUC-JP") << TextCodec::encode(QString("<p>日本語の検索</p>\r\n検索").toUtf8(),
+                                                           TextEncoding::EucJp).bytes
+                                      << "検索" << false << false << false << "1:8,2:1";
+    QTest::newRow("Japanese, ISO-2022-JP") << TextCodec::encode(QString("<p>日本語の検索</p>\r\n検索").toUtf8(),
+                                                                TextEncoding::Iso2022Jp).bytes
+                                           << "検索" << false << false << false << "1:8,2:1";
+    QTest::newRow("Japanese, UTF-16") << QByteArray("\xff\xfe") + TextCodec::encode(QString("<p>検索</p>").toUtf8(),
+                                                                                 TextEncoding::Utf16Le).bytes
+                                      << "検索" << false << false << false << "1:4";
     QTest::newRow("a character beyond 16 bits counts once")
         << QString("😀x").toUtf8() << "x" << true << false << false << "1:2";
 }
@@ -168,6 +177,9 @@ void TestFileSearch::replaceKeepsTheRestOfTheFile_data() {
     QTest::newRow("UTF-8 with BOM and LF, a bad byte kept")
         << "p.css" << QByteArray("\xEF\xBB\xBFp { color: red }\n/* \xFF */\nred\n") << "red"
         << "青" << QByteArray("\xEF\xBB\xBFp { color: 青 }\n/* \xFF */\n青\n");
+    QTest::newRow("EUC-JP page stays EUC-JP")
+        << "e.html" << TextCodec::encode(QString("<p>日本語</p>\n").toUtf8(), TextEncoding::EucJp).bytes << "日本語"
+        << "検索" << TextCodec::encode(QString("<p>検索</p>\n").toUtf8(), TextEncoding::EucJp).bytes;
     QTest::newRow("Shift_JIS text file: written as UTF-8 rather than lose a character")
         << "p.txt" << cp932("日本 cafe\r\n") << "cafe" << "café" << QString("日本 café\r\n").toUtf8();
 }

@@ -5,8 +5,8 @@
 namespace larkspur {
 
 void ScriptedUi::AnswerButton(MsgResult r) { answers.emplace_back(std::in_place_type<MsgResult>, r); }
-void ScriptedUi::AnswerFile(const QString& name, int filterIndex) {
-    answers.emplace_back(std::in_place_type<FileAnswer>, FileAnswer{name, filterIndex});
+void ScriptedUi::AnswerFile(const QString& name, int filterIndex, std::vector<int> choices) {
+    answers.emplace_back(std::in_place_type<FileAnswer>, FileAnswer{name, filterIndex, std::move(choices)});
 }
 void ScriptedUi::AnswerCancel() { answers.emplace_back(std::in_place_type<Cancel>); }
 void ScriptedUi::AnswerPrint(PrintAnswer configure) {
@@ -69,7 +69,7 @@ std::optional<FileDialogResult> ScriptedUi::OpenFileDialog(QWidget*, const FileD
     const FileAnswer* a = next<FileAnswer>("open dialog");
     if (!a || a->fileName.isEmpty())
         return std::nullopt;
-    return FileDialogResult{a->fileName, a->filterIndex};
+    return FileDialogResult{a->fileName, a->filterIndex, {}};
 }
 
 std::optional<FileDialogResult>
@@ -82,7 +82,9 @@ ScriptedUi::SaveFileDialog(QWidget*, const FileDialogRequest& request,
         const FileAnswer* a = next<FileAnswer>("save dialog");
         if (!a || a->fileName.isEmpty())
             return std::nullopt;
-        FileDialogResult chosen{a->fileName, a->filterIndex};
+        FileDialogResult chosen{a->fileName, a->filterIndex, a->choices};
+        for (size_t i = chosen.choices.size(); i < request.choices.size(); ++i)
+            chosen.choices.push_back(request.choices[i].index);
         if (!canClose || canClose(chosen))
             return chosen;
     }

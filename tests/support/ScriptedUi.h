@@ -24,6 +24,7 @@ public:
     struct FileAnswer {
         QString fileName; // empty: cancel
         int filterIndex = 1;
+        std::vector<int> choices; // empty: each choice as the request offers it
     };
     struct Cancel {};
     using PrintAnswer = std::function<void(QPrinter&)>;
@@ -33,7 +34,7 @@ public:
 
     // Queues the next answer.
     void AnswerButton(MsgResult r);
-    void AnswerFile(const QString& name, int filterIndex = 1);
+    void AnswerFile(const QString& name, int filterIndex = 1, std::vector<int> choices = {});
     void AnswerCancel();
     void AnswerPrint(PrintAnswer configure);
     void AnswerModal(ModalAnswer run);
