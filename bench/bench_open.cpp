@@ -4,7 +4,7 @@
 // document.
 //
 //   bench_open                 runs every case, each in a fresh process
-//   bench_open MB [cp932|oneline] [plain]
+//   bench_open MB [cp932|eucjp|oneline] [plain]
 //                              one case: a generated HTML file of MB megabytes
 //                              (oneline: minified, without a line break;
 //                              plain: without syntax highlighting)
@@ -63,7 +63,7 @@ QByteArray makeHtml(qint64 bytes) {
     return out;
 }
 
-enum class Kind { Html, Cp932, OneLine };
+enum class Kind { Html, Cp932, EucJp, OneLine };
 
 int runCase(int megabytes, Kind kind, bool highlight) {
     const bool cp932 = kind == Kind::Cp932;
@@ -75,6 +75,8 @@ int runCase(int megabytes, Kind kind, bool highlight) {
             kind == Kind::OneLine ? makeOneLine(qint64(megabytes) << 20) : makeHtml(qint64(megabytes) << 20);
         if (cp932)
             html = TextCodec::encode(html, TextEncoding::Cp932).bytes;
+        else if (kind == Kind::EucJp)
+            html = TextCodec::encode(html, TextEncoding::EucJp).bytes;
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(html) != html.size())
             return 2;
@@ -144,6 +146,7 @@ int runCase(int megabytes, Kind kind, bool highlight) {
                 "tag under caret %5.0f ms%s  completion %5.1f ms\n",
                 kind == Kind::OneLine ? "one line, UTF-8"
                 : cp932               ? "HTML, CP932"
+                : kind == Kind::EucJp ? "HTML, EUC-JP"
                                       : "HTML, UTF-8",
                 highlight ? "highlighted" : "plain", size / 1048576.0, openMs, endMs, (peakKb - baseKb) / 1024.0,
                 (peakKb - baseKb) * 1024.0 / double(size), keyMs, busyKeyMs, restMs, tagMs, found ? "" : " (none)",
@@ -163,6 +166,8 @@ int main(int argc, char** argv) {
             const QByteArray option(argv[i]);
             if (option == "cp932")
                 kind = Kind::Cp932;
+            else if (option == "eucjp")
+                kind = Kind::EucJp;
             else if (option == "oneline")
                 kind = Kind::OneLine;
             else if (option == "plain")
@@ -173,7 +178,7 @@ int main(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     std::printf("Larkspur open benchmark (one fresh process per case; peak memory above the empty program)\n");
     std::fflush(stdout);
-    const QList<QStringList> cases = {{"20"},           {"100"},          {"20", "cp932"},  {"200"},
+    const QList<QStringList> cases = {{"20"},           {"100"},          {"20", "cp932"},  {"20", "eucjp"}, {"200"},
                                       {"1", "oneline"}, {"5", "oneline"}, {"50", "oneline"}};
     // Each file plain, then highlighted.
     for (const QStringList& c : cases) {

@@ -6,6 +6,7 @@ set(LARKSPUR_FUZZ_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/palettes/img/ImageSize.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/IniFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/FileWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../src/platform/FileStamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/TextCodec.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/JapaneseTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/FormatDateTime.cpp

@@ -22,6 +22,7 @@
 #include "platform/Shell.h"
 #include "search/FindInFiles.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
@@ -335,6 +336,9 @@ void TFrameForm::createMenus() {
     ActionList1->UpdateBeforeShowing(reopen);
     items(reopen, {"FileReopenUtf8", "FileReopenShiftJis", "FileReopenEucJp", "FileReopenIso2022Jp",
                    "FileReopenUtf16Le", "FileReopenUtf16Be"});
+    auto* oneEncoding = new QActionGroup(reopen); // shown as radio items
+    for (QAction* a : reopen->actions())
+        oneEncoding->addAction(a);
     connect(reopen, &QMenu::aboutToShow, this, [reopen] {
         const auto& encodings = TextCodec::documentEncodings();
         for (int i = 0; i < reopen->actions().size() && i < int(encodings.size()); ++i)
@@ -494,10 +498,13 @@ void TFrameForm::createStatusBar() {
         StatusPanels[i] = panel;
         StatusBar->addWidget(panel, i == 2 ? 1 : 0);
     }
-    // The active document's encoding and line ends, at the right end.
+    // The active document's encoding and line ends, at the right end, wide
+    // enough for the longest name.
     for (int i = 3; i < 5; ++i) {
         auto* panel = new QLabel(StatusBar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        const QString widest = i == 3 ? QStringLiteral("UTF-8 (BOM付き)") : QStringLiteral("CRLF");
+        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(widest) + 2 * panel->fontMetrics().averageCharWidth());
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
         panel->setAlignment(Qt::AlignCenter);

@@ -759,6 +759,13 @@ void TEditForm::SetFileFormat(FileFormat format, LineEnds ends) {
     if (format.encoding != encoding_) {
         origins_ = {};
         original_.clear();
+        // A document that names its charset names the new one, or browsers
+        // (and the next reading here, which goes by it) would take the old.
+        if (const auto declared = TextCodec::declaredCharset(EditorBytes())) {
+            const QByteArray name = TextCodec::label(format.encoding).toLatin1();
+            send(B::SCI_SETTARGETRANGE, declared->first, declared->second);
+            Editor->SendScintilla(B::SCI_REPLACETARGET, uintptr_t(name.size()), name.constData());
+        }
     }
     if (format.bom != bom_)
         original_.clear();

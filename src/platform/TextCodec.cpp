@@ -446,6 +446,29 @@ std::optional<TextEncoding> fromLabel(QString label) {
     return *it;
 }
 
+QString label(TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        return QStringLiteral("UTF-16");
+    default:
+        return name(encoding);
+    }
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> declaredCharset(QByteArrayView bytes) {
+    static const QRegularExpression declared(
+        QStringLiteral(R"((?:<meta[^>]*charset\s*=\s*["']?|<\?xml[^>]*encoding\s*=\s*["']|@charset\s+["'])\s*)"
+                       R"(([A-Za-z0-9_\-]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Latin-1 keeps byte offsets as they are.
+    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 1024)));
+    const auto m = declared.match(head);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::pair(m.capturedStart(1), m.capturedEnd(1));
+}
+
 TextEncoding detectDocument(QByteArrayView bytes) {
     if (hasUtf8Bom(bytes))
         return TextEncoding::Utf8;
@@ -453,16 +476,10 @@ TextEncoding detectDocument(QByteArrayView bytes) {
         return TextEncoding::Utf16Le;
     if (hasUtf16Bom(bytes, true))
         return TextEncoding::Utf16Be;
-    static const QRegularExpression declared(
-        QStringLiteral(R"((?:<meta[^>]*charset\s*=\s*["']?|<\?xml[^>]*encoding\s*=\s*["']|@charset\s+["'])\s*)"
-                       R"(([A-Za-z0-9_\-]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString head = QString::fromLatin1(bytes.first(std::min<qsizetype>(bytes.size(), 1024)));
-    const auto m = declared.match(head);
     // A page whose declaration can be read as ASCII is no UTF-16, whatever
     // it says (browsers read it as UTF-8 then).
-    if (m.hasMatch())
-        if (const auto named = fromLabel(m.captured(1)))
+    if (const auto range = declaredCharset(bytes))
+        if (const auto named = fromLabel(QString::fromLatin1(bytes.sliced(range->first, range->second - range->first))))
             return *named == TextEncoding::Utf16Le || *named == TextEncoding::Utf16Be ? TextEncoding::Utf8 : *named;
     if (looksIso2022Jp(bytes))
         return TextEncoding::Iso2022Jp;

@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace larkspur {
@@ -101,6 +102,13 @@ QString name(TextEncoding encoding, bool bom = false);
 // The encoding a charset label of a page names (the labels browsers know for
 // these encodings, case ignored), if it is one of them.
 std::optional<TextEncoding> fromLabel(QString label);
+
+// The name pages give an encoding in a charset declaration ("Shift_JIS",
+// "EUC-JP" …).
+QString label(TextEncoding encoding);
+// Where a page or style sheet names its charset within its first 1 KB (a
+// <meta> tag, an XML declaration, @charset): the byte range of the name.
+std::optional<std::pair<qsizetype, qsizetype>> declaredCharset(QByteArrayView bytes);
 
 // True if the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool isValidUtf8(QByteArrayView bytes);

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void japaneseEncodingsSaveInTheirOwn();
     void reopenInAnotherEncoding();
     void saveAsOffersEncodingAndLineEnds();
+    void saveAsAnotherEncodingRenamesTheDeclaredCharset_data();
+    void saveAsAnotherEncodingRenamesTheDeclaredCharset();
     void copyLeftByAHalfDoneSaveIsReported_data();
     void copyLeftByAHalfDoneSaveIsReported();
     void newLinesFollowTheDocument();
@@ -459,6 +461,36 @@ void TestEditForm::saveAsOffersEncodingAndLineEnds() {
     QCOMPARE(f->ui.fileRequests.last().choices[0].index, 3);
     QCOMPARE(f->ui.fileRequests.last().choices[1].index, 1);
     QCOMPARE(ReadFileBytes(f->Path("u16.txt")), QByteArray("\xff\xfe\xe5\x65\x2c\x67\n\0\x9e\x8a\n\0", 12));
+}
+
+void TestEditForm::saveAsAnotherEncodingRenamesTheDeclaredCharset_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("meta charset") << "p.html" << QByteArray("<meta charset=\"Shift_JIS\"><p>\x93\xfa</p>")
+                                  << QByteArray("<meta charset=\"EUC-JP\"><p>\xc6\xfc</p>");
+    QTest::newRow("http-equiv") << "p.htm"
+                                << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">日")
+                                << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">"
+                                              "\xc6\xfc");
+    QTest::newRow("style sheet") << "s.css" << QByteArray("@charset \"UTF-8\";\n/* 日 */")
+                                 << QByteArray("@charset \"EUC-JP\";\n/* \xc6\xfc */");
+    QTest::newRow("a text file that declares one too") << "t.txt" << QByteArray("<meta charset=utf-8>日")
+                                                       << QByteArray("<meta charset=EUC-JP>\xc6\xfc");
+}
+
+void TestEditForm::saveAsAnotherEncodingRenamesTheDeclaredCharset() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    TEditForm* form = open(name, bytes);
+    f->ui.AnswerFile(f->Path(name), 2, {3}); // EUC-JP
+    f->ui.AnswerButton(MsgResult::Yes);      // overwrite
+    QVERIFY(f->frame->SaveAs(*form));
+    QCOMPARE(ReadFileBytes(f->Path(name)), saved);
+    // It reads back as the same text.
+    form->Reload();
+    QCOMPARE(form->Encoding(), TextEncoding::EucJp);
 }
 
 void TestEditForm::copyLeftByAHalfDoneSaveIsReported_data() {
