@@ -13,6 +13,8 @@ install(FILES ${LARKSPUR_DATA}/larkspur-default.ini ${LARKSPUR_DATA}/tagdefs.ini
               ${LARKSPUR_DATA}/plugins.ini ${LARKSPUR_DATA}/colors.ini ${LARKSPUR_DATA}/template.html
               ${LARKSPUR_DATA}/sample.html ${LARKSPUR_DATA}/larkspur.html
         DESTINATION ${CMAKE_INSTALL_DATADIR}/larkspur)
+# The page checker (the Nu Html Checker, MIT licence), run with Java.
+install(FILES ${PROJECT_SOURCE_DIR}/third_party/vnu/vnu.jar DESTINATION ${CMAKE_INSTALL_DATADIR}/larkspur OPTIONAL)
 install(FILES ${LARKSPUR_DATA}/${LARKSPUR_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LARKSPUR_DATA}/${LARKSPUR_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${LARKSPUR_DATA}/icons/larkspur.svg
@@ -45,8 +47,9 @@ set(CPACK_PACKAGE_CONTACT "The Larkspur developers <larkspur@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "HTML source editor with palettes that compose the markup")
 set(CPACK_PACKAGE_DESCRIPTION "Larkspur edits HTML, CSS and scripts as text in document windows inside
 one main window. Palettes compose tags, links, images, colours, tables and
-CSS and insert them at the selection. Pages in Shift_JIS or UTF-8 are saved
-in the encoding they came in and preview in Chromium or Firefox. The user
+CSS and insert them at the selection. Pages in UTF-8, Shift_JIS, EUC-JP,
+ISO-2022-JP or UTF-16 are saved in the encoding they came in and preview in
+Chromium or Firefox; the Nu Html Checker checks them (with Java). The user
 interface is in Japanese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
@@ -58,7 +61,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # are loaded at run time and so are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n, default-jre-headless")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chromium | firefox-esr")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

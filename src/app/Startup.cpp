@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/FrameForm.h"
+#include "check/CheckCommand.h"
 #include "platform/AppPlaces.h"
 #include "platform/Application.h"
 #include "platform/InstanceLock.h"
@@ -54,6 +55,19 @@ int LarkspurMain(int argc, char** argv) {
     if (asked.help || asked.version) {
         std::fputs((asked.help ? UsageText() : VersionText()).toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    // --check runs beside an open Larkspur: no window, no lock, no settings.
+    if (asked.check) {
+        QCoreApplication core(argc, argv);
+        if (asked.files.isEmpty()) {
+            std::fputs("larkspur: --check には検査するファイルを指定してください\n", stderr);
+            return 2;
+        }
+        const check::CommandResult r =
+            check::RunCheckCommand(asked.files, check::DefaultServiceOptions(), check::MessageTranslator());
+        std::fputs(r.out.toLocal8Bit().constData(), stdout);
+        std::fputs(r.err.toLocal8Bit().constData(), stderr);
+        return r.exitCode;
     }
     Application app(argc, argv);
     // Lets the desktop match the windows to the installed desktop entry

@@ -55,6 +55,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             line.help = !line.version;
         } else if (options && a == u"--version") {
             line.version = !line.help;
+        } else if (options && a == u"--check") {
+            line.check = true;
         } else {
             line.files << a;
         }
@@ -68,6 +70,9 @@ QString UsageText() {
                           "\n"
                           "  --help     この説明を表示して終了します\n"
                           "  --version  バージョンを表示して終了します\n"
+                          "  --check    ウィンドウを開かずにファイルを検査し、見つかった問題を\n"
+                          "             「ファイル:行:列: 種類: 内容」の形で表示します\n"
+                          "             （終了コード: 0 エラーなし、1 エラーあり、2 検査できない）\n"
                           "  --         これより後の引数はすべてファイル名として扱います\n"
                           "\n"
                           "設定ファイル: ~/.config/larkspur/larkspur.ini（インストールしたとき）、\n"

@@ -50,11 +50,12 @@ AppPlaces ThisAppPlaces();
 struct CommandLine {
     bool help = false;
     bool version = false;
+    bool check = false; // check the files, no window
     QStringList files;
 };
 
-// "--help" and "--version" (the first of them wins) before a "--"; after
-// "--", and for anything else, file names.
+// "--help" and "--version" (the first of them wins) and "--check" before a
+// "--"; after "--", and for anything else, file names.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // What --help and --version print.
