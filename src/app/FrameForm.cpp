@@ -6,6 +6,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/OptionForm.h"
 
+#include "app/CheckWiring.h"
 #include "app/FindInFilesWiring.h"
 #include "app/Icons.h"
 #include "app/PaletteSwitches.h"
@@ -20,6 +21,8 @@
 #include "platform/Fonts.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
+#include "check/CheckCommand.h"
+#include "check/CheckController.h"
 #include "search/FindInFiles.h"
 
 #include <QActionGroup>
@@ -86,6 +89,12 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     FindFiles = std::make_unique<FindInFiles>(*FindFilesHost);
     addDockWidget(Qt::BottomDockWidgetArea, FindFiles->Panel);
     FindFiles->Panel->hide();
+    CheckPanel = new check::CheckPanel(this);
+    addDockWidget(Qt::BottomDockWidgetArea, CheckPanel);
+    CheckPanel->hide();
+    PageCheckHost = std::make_unique<FrameCheckHost>(*this);
+    PageCheck = std::make_unique<check::CheckController>(*PageCheckHost, *CheckPanel, check::DefaultServiceOptions(),
+                                                         check::MessageTranslator());
     // 2. The string members start empty (FrameSettings' defaults apply to
     //    what LoadSettings reads).
     CurrentFile.clear();
@@ -259,6 +268,17 @@ void TFrameForm::createActions() {
         "HTMLEditTag", QStringLiteral("タグを編集(&T)"), QStringLiteral("カーソル位置のタグをタグインスペクタで編集"),
         [h] { h->HTMLEditTagExecute(); }, [this] { return !EditForm.isNull() && ParetteUpdate(PaletteTag); },
         QKeySequence(Qt::Key_F3));
+    // The page check of the active document and its findings.
+    command(
+        "HTMLCheck", QStringLiteral("ページを検査(&K)"), QStringLiteral("HTML の規格に照らして検査"),
+        [this] { PageCheck->CheckActive(); }, hasDocument, QKeySequence(Qt::Key_F7));
+    auto hasMarks = [] { return !EditForm.isNull() && !EditForm->Marks().empty(); };
+    command(
+        "HTMLNextFinding", QStringLiteral("次の検査結果(&J)"), QString(), [] { EditForm->SelectNextMark(true); },
+        hasMarks, QKeySequence(Qt::Key_F8));
+    command(
+        "HTMLPrevFinding", QStringLiteral("前の検査結果(&B)"), QString(), [] { EditForm->SelectNextMark(false); },
+        hasMarks, QKeySequence(Qt::SHIFT | Qt::Key_F8));
     // Folding of the active document.
     auto folds = [] { return !EditForm.isNull() && EditForm->Folds(); };
     command(
@@ -367,7 +387,7 @@ void TFrameForm::createMenus() {
 
     items(menu("HTMLA", QStringLiteral("HTML補助(&A)")),
           {"HTMLRetry", "HTMLFont", "HTMLUrl", "HTMLComment", "HTMLToLarge", "HTMLToSmall", "HTMLDate", "-",
-           "HTMLEditTag"});
+           "HTMLEditTag", "-", "HTMLCheck", "HTMLNextFinding", "HTMLPrevFinding"});
     QMenu* palettes = menu("Parette", QStringLiteral("パレット(&P)"));
     for (int i = 0; i < PaletteCount; ++i)
         palettes->addAction(Action(QString::fromLatin1(PaletteSwitch(PaletteId(i)).action)));

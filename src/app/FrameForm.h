@@ -36,6 +36,11 @@ class BrowserLink;
 class DocumentCommands;
 class FindInFiles;
 class FrameFindInFilesHost;
+class FrameCheckHost;
+namespace check {
+class CheckController;
+class CheckPanel;
+} // namespace check
 class HtmlAssistCommands;
 class Shell;
 class TEditForm;
@@ -93,6 +98,10 @@ public:
     std::unique_ptr<BrowserLink> Browser;
     std::unique_ptr<FrameFindInFilesHost> FindFilesHost;
     std::unique_ptr<FindInFiles> FindFiles; // find in files and its results panel
+    // The page check and its panel "検査結果".
+    check::CheckPanel* CheckPanel = nullptr;
+    std::unique_ptr<FrameCheckHost> PageCheckHost;
+    std::unique_ptr<check::CheckController> PageCheck;
     QPointer<TReplaceDialog> ReplaceDialog;
 
     QAction* Action(const QString& name) const;
@@ -158,6 +167,7 @@ public:
     QMenu* DocumentContextMenu() override { return EditPopupMenu; }
     void DocumentSaved(const QString& path) override;
     void DocumentOpened(const QString& path) override;
+    void DocumentEdited(TEditForm& form) override;
 
     // Recent files and the last session.
     void FileRecentClick(const QString& path);

@@ -1,7 +1,10 @@
 // TFrameForm: settings, start, shut-down, files from the command line and
 // from drops, and the arrangement of the MDI children.
 #include "app/FrameForm.h"
+
+#include "app/CheckWiring.h"
 #include "app/Startup.h"
+#include "check/CheckController.h"
 
 #include "browser/BrowserLink.h"
 #include "browser/BrowserRules.h"
@@ -193,6 +196,11 @@ void TFrameForm::loadDocument(TEditForm* form, const QString& path) {
 TEditForm* TFrameForm::NewEditForm() {
     auto* form = new TEditForm(*this);
     MdiArea->addSubWindow(form);
+    const quintptr key = FrameCheckHost::KeyOf(form);
+    connect(form, &QObject::destroyed, this, [this, key] {
+        if (PageCheck)
+            PageCheck->Closed(key);
+    });
     connect(form, &QMdiSubWindow::windowStateChanged, this, &TFrameForm::documentStateChanged);
     // A new window never stands off the visible area.
     form->move(KeepInside(form->geometry(), MdiArea->viewport()->size()));
@@ -212,7 +220,10 @@ void TFrameForm::documentActivated(TEditForm* form) {
     if (DocumentsMaximized && !(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         form->showMaximized();
     form->FormActivate();
+    PageCheck->Activated(FrameCheckHost::KeyOf(form));
 }
+
+void TFrameForm::DocumentEdited(TEditForm& form) { PageCheck->Edited(FrameCheckHost::KeyOf(&form)); }
 
 void TFrameForm::documentStateChanged(Qt::WindowStates old, Qt::WindowStates now) {
     // The state the user leaves a document in is the one the next ones take.

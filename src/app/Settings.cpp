@@ -72,6 +72,7 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
     s.FontColor = ini.ReadInteger(kEditor, QStringLiteral("FontColor"), d.FontColor);
     s.Wrap = ini.ReadBool(kEditor, QStringLiteral("Wrap"), d.Wrap);
     s.Highlight = ini.ReadBool(kEditor, QStringLiteral("Highlight"), d.Highlight);
+    s.CheckWhileTyping = ini.ReadBool(kEditor, QStringLiteral("CheckWhileTyping"), d.CheckWhileTyping);
     s.InitialFolder = ini.ReadString(kEditor, QStringLiteral("InitialFolder"), d.InitialFolder);
     s.LineNumbers = ini.ReadBool(kEditor, QStringLiteral("LineNumbers"), d.LineNumbers);
     s.Folding = ini.ReadBool(kEditor, QStringLiteral("Folding"), d.Folding);
@@ -138,6 +139,7 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     ini.WriteInteger(kEditor, QStringLiteral("FontColor"), s.FontColor);
     ini.WriteBool(kEditor, QStringLiteral("Wrap"), s.Wrap);
     ini.WriteBool(kEditor, QStringLiteral("Highlight"), s.Highlight);
+    ini.WriteBool(kEditor, QStringLiteral("CheckWhileTyping"), s.CheckWhileTyping);
     WriteExact(ini, kEditor, QStringLiteral("InitialFolder"), s.InitialFolder);
     ini.WriteBool(kEditor, QStringLiteral("LineNumbers"), s.LineNumbers);
     ini.WriteBool(kEditor, QStringLiteral("Folding"), s.Folding);

@@ -38,6 +38,8 @@ struct FrameSettings {
     bool Wrap = false;
     // Syntax highlighting of the document windows opened afterwards.
     bool Highlight = true;
+    // HTML and CSS documents are checked again after a pause in typing.
+    bool CheckWhileTyping = true;
     QString InitialFolder;
     // Line numbers in the margin of the document windows opened afterwards.
     bool LineNumbers = true;

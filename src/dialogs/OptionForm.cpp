@@ -159,6 +159,8 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
                                   QRect(18, 250, 180, 20));
     CheckBoxCloseTags = addCheckBox(page, QStringLiteral("終了タグを自動で入れる(&E)"),
                                     QStringLiteral("CheckBoxCloseTags"), QRect(200, 250, 200, 20));
+    CheckBoxCheckWhileTyping = addCheckBox(page, QStringLiteral("入力中に検査する(&Y)"),
+                                           QStringLiteral("CheckBoxCheckWhileTyping"), QRect(18, 272, 300, 20));
 
     // ---- ブラウザ
     page = addPage(QStringLiteral("ブラウザ"));
@@ -262,6 +264,7 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     CheckBoxSession->setChecked(frame.FileHistory.openLastSession);
     CheckBoxFolding->setChecked(frame.Folding);
     CheckBoxCloseTags->setChecked(frame.CloseTags);
+    CheckBoxCheckWhileTyping->setChecked(frame.CheckWhileTyping);
     BrowserListBox->addItems(frame.BrowserList);
     showDateSample();
     PageControl1->setCurrentIndex(0);
@@ -416,6 +419,7 @@ void TOptionForm::ButtonOKClick() {
     f.FileHistory.openLastSession = CheckBoxSession->isChecked();
     f.Folding = CheckBoxFolding->isChecked();
     f.CloseTags = CheckBoxCloseTags->isChecked();
+    f.CheckWhileTyping = CheckBoxCheckWhileTyping->isChecked();
     f.InitialFolder = EditFolderPath->text();
     f.TextPath = PathTextFile->text();
     f.InsPath = PathInsFile->text();

@@ -27,6 +27,9 @@ public:
     virtual void DocumentSaved(const QString& path) { (void)path; }
     // A document was read from `path`.
     virtual void DocumentOpened(const QString& path) { (void)path; }
+    // The text of `form` is about to change (called on the change itself:
+    // nothing slow here).
+    virtual void DocumentEdited(TEditForm& form) { (void)form; }
 };
 
 } // namespace larkspur

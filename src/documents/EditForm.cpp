@@ -96,12 +96,21 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     Editor->installEventFilter(this);
     Editor->viewport()->installEventFilter(this);
     styler_ = new BackgroundStyler(*Editor);
+    marks_ = new DocumentMarks(*Editor);
     connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
         using B = QsciScintillaBase;
+        if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE)) {
+            ++revision_;
+            host_.DocumentEdited(*this);
+        }
         if (type & B::SC_MOD_BEFOREINSERT) {
             styler_->BeforeModify(position, length, 0);
+            if (marks_)
+                marks_->BeforeModify(position, length, 0);
         } else if (type & B::SC_MOD_BEFOREDELETE) {
             styler_->BeforeModify(position, 0, length);
+            if (marks_)
+                marks_->BeforeModify(position, 0, length);
             // A line end deleted (a line count that comes back through an
             // insertion would hide it).
             if (send(B::SCI_LINEFROMPOSITION, position) != send(B::SCI_LINEFROMPOSITION, position + length))
@@ -258,6 +267,10 @@ void TEditForm::SetDocumentText(DecodedText decoded, const QString& source) {
     encoding_ = decoded.encoding;
     bom_ = decoded.bom;
     escapes_ = decoded.unmappedBytes > 0;
+    // New text: the marks of the old are gone, and a check of it is stale.
+    ++revision_;
+    if (marks_)
+        marks_->Set({});
     origins_ = std::move(decoded.origins);
     original_ = std::move(decoded.original);
     unrecordedEdit_ = false;
@@ -978,4 +991,50 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
+QByteArray TEditForm::BytesAsSaved(bool* ownEncoding) const {
+    const QByteArray text = TextBytes(0, send(QsciScintillaBase::SCI_GETLENGTH));
+    EncodedText own = TextCodec::encode(text, encoding_, bom_, escapes_, &origins_, writesHtml());
+    if (ownEncoding)
+        *ownEncoding = own.complete;
+    if (own.complete)
+        return std::move(own.bytes);
+    return TextCodec::encode(text, TextEncoding::Utf8, false, escapes_).bytes;
+}
+
+void TEditForm::SetMarks(std::vector<DocumentMark> marks) {
+    if (marks_)
+        marks_->Set(std::move(marks));
+}
+
+const std::vector<DocumentMark>& TEditForm::Marks() const {
+    static const std::vector<DocumentMark> none;
+    return marks_ ? marks_->Marks() : none;
+}
+
+void TEditForm::SelectMark(int index) {
+    using B = QsciScintillaBase;
+    const auto& marks = Marks();
+    if (index < 0 || index >= int(marks.size()))
+        return;
+    const DocumentMark& m = marks[size_t(index)];
+    send(B::SCI_SETSEL, m.start, m.end);
+    send(B::SCI_SCROLLRANGE, m.start, m.end);
+    Editor->setFocus();
+    ShowCaretPos();
+}
+
+bool TEditForm::SelectNextMark(bool forward) {
+    using B = QsciScintillaBase;
+    if (!marks_)
+        return false;
+    // From the caret: a selected mark counts as passed.
+    const long from = send(B::SCI_GETSELECTIONSTART);
+    const int index = marks_->Next(from, forward);
+    if (index < 0)
+        return false;
+    SelectMark(index);
+    return true;
+}
+
 } // namespace larkspur
+

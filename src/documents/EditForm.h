@@ -5,6 +5,7 @@
 // global EditForm is a QPointer and so is null once it is gone.
 #pragma once
 
+#include "documents/DocumentMarks.h"
 #include "documents/FileRules.h"
 #include "documents/Highlighting.h"
 #include "insert/Completion.h"
@@ -144,6 +145,24 @@ public:
     // Closes without asking (the main window has already asked).
     void CloseWithoutQuery();
 
+    // Counts the changes of the text: an answer about an older text is stale.
+    quint64 Revision() const { return revision_; }
+    // The bytes a save would write now, without asking anything: in the
+    // document's encoding (character references in a page for what it
+    // cannot hold), or UTF-8 when it cannot hold them otherwise. `ownEncoding`
+    // tells which. Display breaks are not in them.
+    QByteArray BytesAsSaved(bool* ownEncoding = nullptr) const;
+    // Whether the text was read without bytes that are no character.
+    bool ReadCleanly() const { return !escapes_; }
+    // What a check found: marks over the text, replaced by each check and
+    // moved with the text meanwhile.
+    void SetMarks(std::vector<DocumentMark> marks);
+    const std::vector<DocumentMark>& Marks() const;
+    // Selects mark `index` where it is now and gives the editor the focus.
+    void SelectMark(int index);
+    // Selects the next (or previous) mark from the caret; false if none.
+    bool SelectNextMark(bool forward);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -195,6 +214,8 @@ private:
     QStringList shownWords_; // the words of the completion list shown last
     bool composing_ = false; // an input method has text in composition
     CodeOrigins origins_;
+    DocumentMarks* marks_ = nullptr; // a child of the editor
+    quint64 revision_ = 0;
     // The file's bytes while the text is unedited, when encoding it would
     // not give them back (see DecodedText::original).
     QByteArray original_;

@@ -27,7 +27,7 @@ static const QByteArray kDefaultFile =
     "BrowserBarTop=2\r\nHTMLBar=1\r\nHTMLBarLeft=11\r\nHTMLBarTop=28\r\nParetteBar=1\r\nParetteBarLeft=116\r\n"
     "ParetteBarTop=28\r\nStatusBar=1\r\n"
     "[Editor]\r\nBgColor=16777215\r\nImeBgColor=16776960\r\nFontSize=11\r\nFontName=ＭＳ ゴシック\r\n"
-    "FontColor=0\r\nWrap=0\r\nHighlight=1\r\nInitialFolder=\r\nLineNumbers=1\r\nFolding=1\r\nCloseTags=1\r\n"
+    "FontColor=0\r\nWrap=0\r\nHighlight=1\r\nCheckWhileTyping=1\r\nInitialFolder=\r\nLineNumbers=1\r\nFolding=1\r\nCloseTags=1\r\n"
     "[EditHtml]\r\nUseSmall=0\r\nExtHtml=1\r\nExtHtm=0\r\nExtDefault=0\r\n"
     "[Tag]\r\nFront=\r\nRear=\r\n"
     "[Parette]\r\nTextPath=\r\nInsPath=\r\nPluginPath=\r\nRGBPath=\r\n"
@@ -151,6 +151,7 @@ void TestSettings::everyValueRoundTrips() {
     s.LineNumbers = false;
     s.Folding = false;
     s.CloseTags = false;
+    s.CheckWhileTyping = false;
     s.DocumentsMaximized = true;
     s.PalettePlaces = {{"LinkForm", QPoint(10, -4)}, {"Form16", QPoint(300, 20)}};
     {
@@ -183,6 +184,7 @@ void TestSettings::everyValueRoundTrips() {
     QCOMPARE(s2.LineNumbers, false);
     QCOMPARE(s2.Folding, false);
     QCOMPARE(s2.CloseTags, false);
+    QCOMPARE(s2.CheckWhileTyping, false);
     QCOMPARE(s2.DocumentsMaximized, true);
     QCOMPARE(s2.PalettePlaces, s.PalettePlaces);
 }

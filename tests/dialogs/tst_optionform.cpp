@@ -38,6 +38,7 @@ QStringList dump(const FrameSettings& s) {
             QString::number(s.FileHistory.openLastSession),
             QString::number(s.Folding),
             QString::number(s.CloseTags),
+            QString::number(s.CheckWhileTyping),
             s.InitialFolder,
             s.TextPath,
             s.InsPath,
@@ -161,6 +162,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
     o.CheckBoxSession->toggle();
     o.CheckBoxFolding->toggle();
     o.CheckBoxCloseTags->toggle();
+    o.CheckBoxCheckWhileTyping->toggle();
     ui.answers.emplace_back(QString("/srv/www"));
     o.ButtonFolder->click();
     ui.AnswerFile(exe1);
@@ -230,6 +232,7 @@ void TestOptionForm::captionsAndLayout() {
             {o.CheckBoxSession, "前回のファイルを開く(&S)"},
             {o.CheckBoxFolding, "折りたたみを使う(&K)"},
             {o.CheckBoxCloseTags, "終了タグを自動で入れる(&E)"},
+            {o.CheckBoxCheckWhileTyping, "入力中に検査する(&Y)"},
             {o.ButtonFolder, "指定(&F)..."},
             {o.ButtonAdd, "追加(&A)..."},
             {o.ButtonDel, "削除(&R)"},
@@ -367,7 +370,7 @@ void TestOptionForm::okStoresEveryTab() {
     QCOMPARE(frame.BgColor, 0x060504);
     QCOMPARE(frame.ImeBgColor, 0x090807);
     QVERIFY(frame.UseSmall && frame.Wrap);
-    QVERIFY(!frame.FileHistory.openLastSession && !frame.Folding && !frame.CloseTags);
+    QVERIFY(!frame.FileHistory.openLastSession && !frame.Folding && !frame.CloseTags && !frame.CheckWhileTyping);
     QVERIFY(!frame.ExtHtml && !frame.ExtHtm && frame.ExtDefault);
     QCOMPARE(frame.InitialFolder, QString("/srv/www"));
     QCOMPARE(frame.BrowserList, QStringList({"/usr/bin/b", "/usr/bin/c", exe1}));
