@@ -1,0 +1,178 @@
+#include "documents/CssColouring.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
+
+namespace larkspur {
+
+using B = QsciScintillaBase;
+
+namespace {
+// Marks are kept at line starts about this far apart (and where colouring
+// stopped): the most that is scanned again to learn the state at a line.
+constexpr long kMarkBytes = 4096;
+} // namespace
+
+void OrderedPass::Edit(long position, long inserted, long deleted, long lineStart) {
+    // Where a position lands after the change.
+    auto shift = [&](long x) {
+        if (x <= position)
+            return x;
+        return x >= position + deleted ? x + inserted - deleted : position;
+    };
+    if (position < done) {
+        // The pass goes back to the edited line; what followed stays as it
+        // was, to compare with.
+        previous = std::max(shift(previous), shift(done));
+        done = lineStart;
+        dirtyEnd = std::max(shift(dirtyEnd), position + inserted);
+    } else {
+        previous = shift(previous);
+        dirtyEnd = std::max(shift(dirtyEnd), position < previous ? position + inserted : 0L);
+    }
+}
+
+void OrderedPass::Spoiled(long from) { previous = std::max(done, std::min(previous, from)); }
+
+CssColouring::CssColouring(QsciScintilla& editor) : editor_(editor) {}
+
+long CssColouring::send(unsigned int msg, unsigned long wParam, long lParam) const {
+    return editor_.SendScintilla(msg, wParam, lParam);
+}
+
+long CssColouring::length() const { return send(B::SCI_GETLENGTH); }
+
+long CssColouring::nextLineStart(long position) const {
+    const long line = send(B::SCI_LINEFROMPOSITION, position) + 1;
+    return line < send(B::SCI_GETLINECOUNT) ? send(B::SCI_POSITIONFROMLINE, line) : length();
+}
+
+void CssColouring::Reset(bool on) {
+    const long len = length();
+    send(B::SCI_SETINDICATORCURRENT, kIndicator);
+    if (send(B::SCI_INDICATORVALUEAT, kIndicator, 0) != 0 || send(B::SCI_INDICATOREND, kIndicator, 0) < len)
+        send(B::SCI_INDICATORCLEARRANGE, 0, len);
+    on_ = on;
+    pass_ = {};
+    marks_.assign(1, Mark{0, {}});
+    guessedFrom_ = guessedTo_ = -1;
+    if (!on_)
+        return;
+    // The indicator's value is the colour it draws the text in.
+    send(B::SCI_INDICSETSTYLE, kIndicator, B::INDIC_TEXTFORE);
+    send(B::SCI_INDICSETFLAGS, kIndicator, B::SC_INDICFLAG_VALUEBEFORE);
+    plain_ = TColor(send(B::SCI_STYLEGETFORE, B::STYLE_DEFAULT));
+    dark_ = IsDarkBackground(TColor(send(B::SCI_STYLEGETBACK, B::STYLE_DEFAULT)));
+}
+
+void CssColouring::BeforeModify(long position, long inserted, long deleted) {
+    if (!on_)
+        return;
+    pass_.Edit(position, inserted, deleted, send(B::SCI_POSITIONFROMLINE, send(B::SCI_LINEFROMPOSITION, position)));
+    guessedFrom_ = guessedTo_ = -1;
+    // Marks in the deleted text go; those after it move with their text.
+    // Beyond the ordered colouring only those that can still be compared
+    // with stay.
+    const auto after = [](const Mark& m, long p) { return m.position <= p; };
+    auto first = std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return after(m, position); });
+    auto last = std::partition_point(first, marks_.end(), [&](const Mark& m) { return after(m, position + deleted); });
+    first = marks_.erase(first, last);
+    for (auto m = first; m != marks_.end(); ++m)
+        m->position += inserted - deleted;
+    marks_.erase(
+        std::partition_point(marks_.begin(), marks_.end(),
+                             [&](const Mark& m) { return m.position <= std::max(pass_.done, pass_.previous); }),
+        marks_.end());
+}
+
+CssScanner::State CssColouring::stateAt(long position) {
+    auto mark =
+        std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.position <= position; });
+    --mark; // the first mark is at 0
+    if (mark->position == position)
+        return mark->state;
+    const long from = mark->position;
+    const auto* text = reinterpret_cast<const char*>(send(B::SCI_GETRANGEPOINTER, from, position - from));
+    return CssScanner::Scan(QByteArrayView(text, position - from), mark->state, nullptr);
+}
+
+void CssColouring::setMark(long position, const CssScanner::State& state) {
+    auto at = std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.position < position; });
+    if (at != marks_.end() && at->position == position)
+        at->state = state;
+    else
+        marks_.insert(at, Mark{position, state});
+}
+
+CssScanner::State CssColouring::colour(long from, long to, CssScanner::State state) {
+    const long len = to - from;
+    const auto* text = reinterpret_cast<const char*>(send(B::SCI_GETRANGEPOINTER, from, len));
+    runs_.clear();
+    const CssScanner::State after = CssScanner::Scan(QByteArrayView(text, len), state, &runs_);
+    send(B::SCI_SETINDICATORCURRENT, kIndicator);
+    // What the range had goes, unless it had nothing (as in every page
+    // without CSS).
+    const long end = send(B::SCI_INDICATOREND, kIndicator, from);
+    if (send(B::SCI_INDICATORVALUEAT, kIndicator, from) != 0 || (end > from && end < to))
+        send(B::SCI_INDICATORCLEARRANGE, from, len);
+    for (const CssScanner::Run& run : runs_) {
+        const TColor colour = run.role ? RoleColor(*run.role, dark_) : plain_;
+        send(B::SCI_SETINDICATORVALUE, B::SC_INDICVALUEBIT | (colour & 0xFFFFFF));
+        send(B::SCI_INDICATORFILLRANGE, from + long(run.start), long(run.end - run.start));
+    }
+    return after;
+}
+
+void CssColouring::ColourTo(long end) {
+    if (!on_)
+        return;
+    const long len = length();
+    end = std::min(end, len);
+    if (pass_.done >= end)
+        return;
+    long position = pass_.done;
+    CssScanner::State state = stateAt(position);
+    while (position < end) {
+        long to = nextLineStart(std::min(len, position + kMarkBytes));
+        // A mark from before the edits ahead: colouring stops there to
+        // compare.
+        const auto old =
+            std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.position <= position; });
+        const bool compare = old != marks_.end() && old->position <= to && old->position >= pass_.dirtyEnd &&
+                             old->position <= pass_.previous;
+        if (old != marks_.end() && old->position <= to)
+            to = old->position;
+        state = colour(position, to, state);
+        position = pass_.done = to;
+        if (compare && old->state == state && pass_.previous > position) {
+            // The rest up to where the colouring had come is as it was.
+            position = pass_.done = pass_.previous;
+            state = stateAt(position);
+        }
+        setMark(position, state);
+    }
+}
+
+void CssColouring::ColourView(long viewStart, long viewEnd, long guessFrom, long inOrderBytes) {
+    if (!on_ || viewEnd <= pass_.done)
+        return;
+    if (viewStart - pass_.done <= inOrderBytes) {
+        ColourTo(viewEnd);
+        return;
+    }
+    if (viewStart >= guessedFrom_ && viewEnd <= guessedTo_)
+        return;
+    guessFrom = std::max(guessFrom, pass_.done);
+    // A guess inside what the ordered colouring would compare with spoils
+    // the comparison from there on.
+    pass_.Spoiled(guessFrom);
+    marks_.erase(
+        std::partition_point(marks_.begin(), marks_.end(),
+                             [&](const Mark& m) { return m.position <= std::max(pass_.done, pass_.previous); }),
+        marks_.end());
+    colour(guessFrom, std::min(viewEnd, length()), CssScanner::State());
+    guessedFrom_ = guessFrom;
+    guessedTo_ = viewEnd;
+}
+
+} // namespace larkspur
