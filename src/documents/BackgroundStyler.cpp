@@ -13,6 +13,8 @@ namespace {
 constexpr long kLinesAboveView = 50;
 // A view this close to the ordered pass is reached by lexing in order.
 constexpr long kInOrderBytes = 1L << 20;
+// Runs of CSS coloured in one idle slice at most.
+constexpr long kCssSliceRuns = 1500;
 } // namespace
 
 BackgroundStyler::BackgroundStyler(QsciScintilla& editor) : QObject(&editor), editor_(editor), css_(editor) {
@@ -43,12 +45,11 @@ void BackgroundStyler::Reset() {
     lexed_ = {};
     editFloor_ = LONG_MAX;
     guessedFrom_ = guessedTo_ = -1;
-    if (!active_) {
-        timer_.stop();
-        return;
-    }
     holdBack();
-    timer_.start();
+    if (Done())
+        timer_.stop();
+    else
+        timer_.start();
 }
 
 void BackgroundStyler::holdBack() {
@@ -74,13 +75,13 @@ void BackgroundStyler::holdBack() {
 
 void BackgroundStyler::BeforeModify(long position, long inserted, long deleted) {
     css_.BeforeModify(position, inserted, deleted);
-    if (!active_)
-        return;
-    holdBack();
-    editFloor_ = position;
-    guessedFrom_ = guessedTo_ = -1;
-    lexed_.Edit(position, inserted, deleted, lineStart(position));
-    if (!timer_.isActive())
+    if (active_) {
+        holdBack();
+        editFloor_ = position;
+        guessedFrom_ = guessedTo_ = -1;
+        lexed_.Edit(position, inserted, deleted, lineStart(position));
+    }
+    if (!Done() && !timer_.isActive())
         timer_.start();
 }
 
@@ -92,11 +93,11 @@ void BackgroundStyler::lex(long start, long end) {
 void BackgroundStyler::step() {
     holdBack();
     const long len = length();
-    if (!active_ || Done()) {
+    if (Done()) {
         timer_.stop();
         return;
     }
-    if (lexed_.done < len) {
+    if (active_ && lexed_.done < len) {
         const long end = nextLineStart(std::min(len, lexed_.done + SliceBytes));
         // Past the edits and inside what was lexed in order before them, an
         // unchanged state at a line start means unchanged styles up to
@@ -114,8 +115,9 @@ void BackgroundStyler::step() {
             lexed_.done = lexed_.previous;
     }
     // The CSS is coloured in slices of its own, as far behind the lexing as
-    // it likes.
-    css_.ColourTo(css_.DoneTo() + SliceBytes);
+    // it likes: scanning is some ten times as fast as lexing, and setting a
+    // colour takes about a microsecond.
+    css_.ColourTo(css_.DoneTo() + 4 * SliceBytes, kCssSliceRuns);
     if (Done())
         timer_.stop();
 }
@@ -134,8 +136,7 @@ void BackgroundStyler::BeforePaint() {
     const long viewStart = send(B::SCI_POSITIONFROMLINE, first);
     const long viewEnd = nextLineStart(send(B::SCI_POSITIONFROMLINE, last));
     const long from = send(B::SCI_POSITIONFROMLINE, std::max(0L, first - kLinesAboveView));
-    // Smaller documents are coloured in order, as the control lexes them.
-    css_.ColourView(viewStart, viewEnd, from, active_ ? kInOrderBytes : LONG_MAX);
+    css_.ColourView(viewStart, viewEnd, from, kInOrderBytes);
     if (!active_ || viewEnd <= lexed_.done)
         return;
     if (viewStart - lexed_.done <= kInOrderBytes) {

@@ -16,10 +16,9 @@
 //    stops early where the lexer's state comes out as it was before the edit
 //    (the styles after that point cannot have changed).
 //
-// It also drives the colours of the CSS inside HTML pages
-// (documents/CssColouring.h) the same way: in the idle slices and for the
-// view of large documents, and for the view of smaller ones, where the
-// control lexes on its own.
+// It also drives the colours of the CSS inside HTML pages of any size
+// (documents/CssColouring.h) the same way: in order in the idle slices, and
+// what comes into view at once.
 #pragma once
 
 #include "documents/CssColouring.h"
@@ -41,17 +40,18 @@ public:
     explicit BackgroundStyler(QsciScintilla& editor);
 
     // After new text or a new lexer: starts over from the document's start
-    // (or steps aside for small documents and plain text).
+    // (or leaves the lexing to the control for small documents and plain
+    // text).
     void Reset();
     bool Active() const { return active_; }
-    // True once every byte has been lexed (and its CSS coloured) in order
-    // since the last change.
-    bool Done() const { return !active_ || (lexed_.done >= length() && css_.Done()); }
+    // True once every byte has been lexed (unless the control lexes) and its
+    // CSS coloured in order since the last change.
+    bool Done() const { return (!active_ || lexed_.done >= length()) && css_.Done(); }
 
     // Before `deleted` bytes at `position` are removed or `inserted` bytes
     // are put there.
     void BeforeModify(long position, long inserted, long deleted);
-    // Before the view is painted: lexes what comes into view.
+    // Before the view is painted: lexes (and colours) what comes into view.
     void BeforePaint();
     // Before a key is handled: keeps the control from lexing on its own up to
     // wherever the key takes the caret.

@@ -113,7 +113,17 @@ CssScanner::State CssColouring::colour(long from, long to, CssScanner::State sta
     // What the range had goes, unless it had nothing (as in every page
     // without CSS).
     const long end = send(B::SCI_INDICATOREND, kIndicator, from);
-    if (send(B::SCI_INDICATORVALUEAT, kIndicator, from) != 0 || (end > from && end < to))
+    const bool clear = send(B::SCI_INDICATORVALUEAT, kIndicator, from) != 0 || (end > from && end < to);
+    if ((clear || !runs_.empty()) && from < viewStart_ && !muted_ && editor_.viewport()->updatesEnabled()) {
+        // Inside a paint every change of an indicator that the control
+        // reports becomes an update posted as an event of its own, and those
+        // above the view too (a line of the view's top): some hundred
+        // thousand for a megabyte of CSS. The view is updated once
+        // afterwards instead.
+        editor_.viewport()->setUpdatesEnabled(false);
+        muted_ = true;
+    }
+    if (clear)
         send(B::SCI_INDICATORCLEARRANGE, from, len);
     for (const CssScanner::Run& run : runs_) {
         const TColor colour = run.role ? RoleColor(*run.role, dark_) : plain_;
@@ -123,7 +133,7 @@ CssScanner::State CssColouring::colour(long from, long to, CssScanner::State sta
     return after;
 }
 
-void CssColouring::ColourTo(long end) {
+void CssColouring::ColourTo(long end, long maxRuns) {
     if (!on_)
         return;
     const long len = length();
@@ -132,7 +142,8 @@ void CssColouring::ColourTo(long end) {
         return;
     long position = pass_.done;
     CssScanner::State state = stateAt(position);
-    while (position < end) {
+    long runs = 0;
+    while (position < end && (maxRuns < 0 || runs < maxRuns)) {
         long to = nextLineStart(std::min(len, position + kMarkBytes));
         // A mark from before the edits ahead: colouring stops there to
         // compare.
@@ -143,6 +154,7 @@ void CssColouring::ColourTo(long end) {
         if (old != marks_.end() && old->position <= to)
             to = old->position;
         state = colour(position, to, state);
+        runs += long(runs_.size());
         position = pass_.done = to;
         if (compare && old->state == state && pass_.previous > position) {
             // The rest up to where the colouring had come is as it was.
@@ -156,6 +168,16 @@ void CssColouring::ColourTo(long end) {
 void CssColouring::ColourView(long viewStart, long viewEnd, long guessFrom, long inOrderBytes) {
     if (!on_ || viewEnd <= pass_.done)
         return;
+    viewStart_ = viewStart;
+    colourView(viewStart, viewEnd, guessFrom, inOrderBytes);
+    viewStart_ = -1;
+    if (muted_) {
+        muted_ = false;
+        editor_.viewport()->setUpdatesEnabled(true); // updates the whole view
+    }
+}
+
+void CssColouring::colourView(long viewStart, long viewEnd, long guessFrom, long inOrderBytes) {
     if (viewStart - pass_.done <= inOrderBytes) {
         ColourTo(viewEnd);
         return;

@@ -61,12 +61,14 @@ public:
     long DoneTo() const { return pass_.done; }
 
     void BeforeModify(long position, long inserted, long deleted);
-    // Colours in order up to `end` at least.
-    void ColourTo(long end);
-    // Colours [viewStart, viewEnd), the text in view: in order when that is
-    // near (within `inOrderBytes` of the ordered colouring), otherwise from
-    // `guessFrom` (a line start above the view) as if no CSS were open there,
-    // a guess the ordered colouring confirms or corrects when it arrives.
+    // Colours in order up to `end` at least, or (when `maxRuns` is given) up
+    // to a line start past which that many runs have been coloured.
+    void ColourTo(long end, long maxRuns = -1);
+    // Before the view is painted: colours [viewStart, viewEnd), the text in
+    // view, in order when that is near (within `inOrderBytes` of the ordered
+    // colouring), otherwise from `guessFrom` (a line start above the view) as
+    // if no CSS were open there, a guess the ordered colouring confirms or
+    // corrects when it arrives.
     void ColourView(long viewStart, long viewEnd, long guessFrom, long inOrderBytes);
 
 private:
@@ -77,6 +79,7 @@ private:
     // Colours [from, to) (to a line start or the end) from `state`; returns
     // the state at `to`.
     CssScanner::State colour(long from, long to, CssScanner::State state);
+    void colourView(long viewStart, long viewEnd, long guessFrom, long inOrderBytes);
     CssScanner::State stateAt(long position);
     void setMark(long position, const CssScanner::State& state);
     long nextLineStart(long position) const;
@@ -85,6 +88,8 @@ private:
 
     QsciScintilla& editor_;
     bool on_ = false;
+    long viewStart_ = -1; // inside ColourView: the view's start
+    bool muted_ = false;  // the view's updates were turned off for it
     OrderedPass pass_;
     // Ascending; those up to pass_.done are states of the ordered colouring,
     // those after it (before pass_.previous) states from before the edits.

@@ -1,7 +1,7 @@
 // The colours of CSS inside HTML pages in a document window: the roles' own
 // colours over the HTML lexer's styles, as a CSS document shows them, kept
-// right through edits, and the same whether a page is coloured in one go or
-// in the background in slices.
+// right through edits, and the same after any edits and jumps as when
+// coloured in order from the start.
 #include "documents/BackgroundStyler.h"
 #include "documents/CssColouring.h"
 #include "documents/EditForm.h"
@@ -250,14 +250,14 @@ void TestCssColouring::onlyHighlightedHtmlGetsCssColours() {
 }
 
 void TestCssColouring::editsKeepTheColoursOfColouringInOneGo_data() {
-    QTest::addColumn<bool>("background"); // styled in the background, in slices
+    QTest::addColumn<bool>("background"); // lexed in the background, in slices (or by the control)
     QTest::addColumn<int>("at");          // where to edit: a fraction of the length, in thousandths
     QTest::addColumn<QByteArray>("text"); // typed there
     QTest::addColumn<int>("deleted");     // bytes deleted there first
     QTest::addColumn<bool>("settled");    // the first colouring had finished before the edit
     QTest::addColumn<QByteArray>("look"); // text shown after the edit (empty: none)
     for (bool background : {false, true}) {
-        const char* mode = background ? "background: " : "in order: ";
+        const char* mode = background ? "lexed in the background: " : "lexed by the control: ";
         auto row = [&](const char* name) -> QTestData& {
             return QTest::newRow(qPrintable(QString::fromUtf8(mode) + name));
         };
@@ -293,7 +293,7 @@ void TestCssColouring::editsKeepTheColoursOfColouringInOneGo() {
     TEditForm* form = open("big.html", cssPage(20000));
     QsciScintilla* e = form->Editor;
     QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
-    QCOMPARE(form->HighlightingDone(), !background);
+    QVERIFY(!form->HighlightingDone());
     if (settled) {
         Settle(form);
         ShowEnd(e);
@@ -326,11 +326,11 @@ void TestCssColouring::editsKeepTheColoursOfColouringInOneGo() {
     const auto got = CssRuns(e);
     QVERIFY(got.size() > 100);
 
-    // The same text coloured in one go, in order from its start.
+    // The same text coloured in order from its start.
     const QByteArray now = form->TextBytes(0, e->SendScintilla(B::SCI_GETLENGTH));
     BackgroundStyler::Threshold = 1L << 40;
     TEditForm* reference = open("reference.html", now);
-    ShowEnd(reference->Editor);
+    Settle(reference);
     const auto want = CssRuns(reference->Editor);
     QCOMPARE(got.size(), want.size());
     const auto differs = std::mismatch(got.begin(), got.end(), want.begin()).first;
