@@ -50,7 +50,8 @@ long CssColouring::nextLineStart(long position) const {
 void CssColouring::Reset(bool on) {
     const long len = length();
     send(B::SCI_SETINDICATORCURRENT, kIndicator);
-    if (send(B::SCI_INDICATORVALUEAT, kIndicator, 0) != 0 || send(B::SCI_INDICATOREND, kIndicator, 0) < len)
+    const long end = send(B::SCI_INDICATOREND, kIndicator, 0);
+    if (send(B::SCI_INDICATORVALUEAT, kIndicator, 0) != 0 || (end > 0 && end < len))
         send(B::SCI_INDICATORCLEARRANGE, 0, len);
     on_ = on;
     pass_ = {};
@@ -73,22 +74,17 @@ void CssColouring::BeforeModify(long position, long inserted, long deleted) {
     // Marks in the deleted text go; those after it move with their text.
     // Beyond the ordered colouring only those that can still be compared
     // with stay.
-    const auto after = [](const Mark& m, long p) { return m.position <= p; };
-    auto first = std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return after(m, position); });
-    auto last = std::partition_point(first, marks_.end(), [&](const Mark& m) { return after(m, position + deleted); });
-    first = marks_.erase(first, last);
-    for (auto m = first; m != marks_.end(); ++m)
+    for (auto m = marks_.erase(firstAfter(position), firstAfter(position + deleted)); m != marks_.end(); ++m)
         m->position += inserted - deleted;
-    marks_.erase(
-        std::partition_point(marks_.begin(), marks_.end(),
-                             [&](const Mark& m) { return m.position <= std::max(pass_.done, pass_.previous); }),
-        marks_.end());
+    marks_.erase(firstAfter(std::max(pass_.done, pass_.previous)), marks_.end());
+}
+
+std::vector<CssColouring::Mark>::iterator CssColouring::firstAfter(long position) {
+    return std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.position <= position; });
 }
 
 CssScanner::State CssColouring::stateAt(long position) {
-    auto mark =
-        std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.position <= position; });
-    --mark; // the first mark is at 0
+    auto mark = firstAfter(position) - 1; // the first mark is at 0
     if (mark->position == position)
         return mark->state;
     const long from = mark->position;
@@ -147,8 +143,7 @@ void CssColouring::ColourTo(long end, long maxRuns) {
         long to = nextLineStart(std::min(len, position + kMarkBytes));
         // A mark from before the edits ahead: colouring stops there to
         // compare.
-        const auto old =
-            std::partition_point(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.position <= position; });
+        const auto old = firstAfter(position);
         const bool compare = old != marks_.end() && old->position <= to && old->position >= pass_.dirtyEnd &&
                              old->position <= pass_.previous;
         if (old != marks_.end() && old->position <= to)
@@ -188,10 +183,7 @@ void CssColouring::colourView(long viewStart, long viewEnd, long guessFrom, long
     // A guess inside what the ordered colouring would compare with spoils
     // the comparison from there on.
     pass_.Spoiled(guessFrom);
-    marks_.erase(
-        std::partition_point(marks_.begin(), marks_.end(),
-                             [&](const Mark& m) { return m.position <= std::max(pass_.done, pass_.previous); }),
-        marks_.end());
+    marks_.erase(firstAfter(std::max(pass_.done, pass_.previous)), marks_.end());
     colour(guessFrom, std::min(viewEnd, length()), CssScanner::State());
     guessedFrom_ = guessFrom;
     guessedTo_ = viewEnd;

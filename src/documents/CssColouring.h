@@ -81,6 +81,8 @@ private:
     CssScanner::State colour(long from, long to, CssScanner::State state);
     void colourView(long viewStart, long viewEnd, long guessFrom, long inOrderBytes);
     CssScanner::State stateAt(long position);
+    // The first mark after `position`.
+    std::vector<Mark>::iterator firstAfter(long position);
     void setMark(long position, const CssScanner::State& state);
     long nextLineStart(long position) const;
     long length() const;
