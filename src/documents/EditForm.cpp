@@ -322,8 +322,9 @@ void TEditForm::offerCompletion(int typed) {
     // A list that what was typed has completed, or a ">" that ends the tag,
     // closes it: Enter after a tag typed by hand starts a new line.
     if (send(B::SCI_AUTOCACTIVE) &&
-        (typed == '>' || TypedCompletesList(shownWords_, QString::fromUtf8(TextBytes(send(B::SCI_AUTOCPOSSTART),
-                                                                                     send(B::SCI_GETCURRENTPOS))))))
+        (typed == '>' ||
+         TypedCompletesList(shownWords_, QString::fromUtf8(TextBytes(send(B::SCI_AUTOCPOSSTART),
+                                                                     send(B::SCI_GETCURRENTPOS))))))
         send(B::SCI_AUTOCCANCEL);
     if (typed == '>') {
         dropEndTagTypedTwice();
@@ -417,13 +418,14 @@ void TEditForm::setUpFolding() {
     send(B::SCI_SETMARGINMASKN, kFoldMargin, B::SC_MASK_FOLDERS);
     send(B::SCI_SETMARGINSENSITIVEN, kFoldMargin, 1);
     send(B::SCI_SETMARGINWIDTHN, kFoldMargin, send(B::SCI_TEXTHEIGHT, 0) > 16 ? 16 : 12);
-    const std::pair<int, int> markers[] = {{B::SC_MARKNUM_FOLDER, B::SC_MARK_BOXPLUS},
-                                           {B::SC_MARKNUM_FOLDEROPEN, B::SC_MARK_BOXMINUS},
-                                           {B::SC_MARKNUM_FOLDERSUB, B::SC_MARK_VLINE},
-                                           {B::SC_MARKNUM_FOLDERTAIL, B::SC_MARK_LCORNER},
-                                           {B::SC_MARKNUM_FOLDEREND, B::SC_MARK_BOXPLUSCONNECTED},
-                                           {B::SC_MARKNUM_FOLDEROPENMID, B::SC_MARK_BOXMINUSCONNECTED},
-                                           {B::SC_MARKNUM_FOLDERMIDTAIL, B::SC_MARK_TCORNER}};
+    const std::pair<int, int> markers[] = {
+        {B::SC_MARKNUM_FOLDER, B::SC_MARK_BOXPLUS},
+        {B::SC_MARKNUM_FOLDEROPEN, B::SC_MARK_BOXMINUS},
+        {B::SC_MARKNUM_FOLDERSUB, B::SC_MARK_VLINE},
+        {B::SC_MARKNUM_FOLDERTAIL, B::SC_MARK_LCORNER},
+        {B::SC_MARKNUM_FOLDEREND, B::SC_MARK_BOXPLUSCONNECTED},
+        {B::SC_MARKNUM_FOLDEROPENMID, B::SC_MARK_BOXMINUSCONNECTED},
+        {B::SC_MARKNUM_FOLDERMIDTAIL, B::SC_MARK_TCORNER}};
     const long back = send(B::SCI_STYLEGETBACK, B::STYLE_DEFAULT);
     const long fore = send(B::SCI_STYLEGETFORE, B::STYLE_DEFAULT);
     for (const auto& [number, symbol] : markers) {
@@ -431,7 +433,8 @@ void TEditForm::setUpFolding() {
         send(B::SCI_MARKERSETFORE, number, back);
         send(B::SCI_MARKERSETBACK, number, fore);
     }
-    send(B::SCI_SETAUTOMATICFOLD, B::SC_AUTOMATICFOLD_SHOW | B::SC_AUTOMATICFOLD_CLICK | B::SC_AUTOMATICFOLD_CHANGE);
+    send(B::SCI_SETAUTOMATICFOLD,
+         B::SC_AUTOMATICFOLD_SHOW | B::SC_AUTOMATICFOLD_CLICK | B::SC_AUTOMATICFOLD_CHANGE);
 }
 
 void TEditForm::FoldAll(bool contract) {
@@ -837,8 +840,8 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
         // letter). AltGr comes without the Alt modifier.
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();
-        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !key->text().isEmpty() &&
-            key->text().at(0).isPrint())
+        if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint())
             return true;
         styler_->BeforeKey();
         break;

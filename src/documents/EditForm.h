@@ -181,7 +181,7 @@ private:
     QStringList shownWords_; // the words of the completion list shown last
     bool composing_ = false; // an input method has text in composition
     Cp932Origins origins_;
-    FileStamp diskStamp_;                  // the file as last loaded or saved here
+    FileStamp diskStamp_;   // the file as last loaded or saved here
     std::optional<FileStamp> keptEditing_; // the changed (or deleted) file the user keeps editing over
     bool askingAboutDisk_ = false;
 };

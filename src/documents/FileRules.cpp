@@ -29,8 +29,8 @@ bool IsHtmlFile(const QString& name) {
     return ext == u".htm" || ext == u".html" || ext == u".xhtml" || ext == u".shtml";
 }
 
-SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes, const Cp932Origins* origins,
-                        const QString& fileName) {
+SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes,
+                        const Cp932Origins* origins, const QString& fileName) {
     EncodedText encoded = TextCodec::encode(utf8, encoding, bom, escapes, origins, IsHtmlFile(fileName));
     if (encoded.complete)
         return {std::move(encoded.bytes), false};

@@ -32,8 +32,8 @@ struct SaveBytes {
     QByteArray bytes;
     bool switchedToUtf8 = false;
 };
-SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes, const Cp932Origins* origins,
-                        const QString& fileName);
+SaveBytes EncodeForSave(QByteArrayView utf8, TextEncoding encoding, bool bom, bool escapes,
+                        const Cp932Origins* origins, const QString& fileName);
 // The notice after such a switch to UTF-8.
 QString SavedAsUtf8Message(const QString& fileName);
 // The error of a file that could not be written, with the reason.

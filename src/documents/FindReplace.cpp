@@ -273,7 +273,8 @@ static std::vector<TEditForm::Range> replaceAllMatches(TEditForm& form, const Se
             const CharClass first = words->After(text, m.start, &width);
             const CharClass last = words->Before(text, m.end);
             const bool startsWord = !before || (wordOrPunctuation(first) && first != *before);
-            const bool endsWord = m.end >= length || (wordOrPunctuation(last) && last != words->After(text, m.end));
+            const bool endsWord =
+                m.end >= length || (wordOrPunctuation(last) && last != words->After(text, m.end));
             if (!startsWord || !endsWord) {
                 pos = m.start + width;
                 continue;
