@@ -42,6 +42,10 @@ long CssColouring::send(unsigned int msg, unsigned long wParam, long lParam) con
 
 long CssColouring::length() const { return send(B::SCI_GETLENGTH); }
 
+long CssColouring::lineStart(long position) const {
+    return send(B::SCI_POSITIONFROMLINE, send(B::SCI_LINEFROMPOSITION, position));
+}
+
 long CssColouring::nextLineStart(long position) const {
     const long line = send(B::SCI_LINEFROMPOSITION, position) + 1;
     return line < send(B::SCI_GETLINECOUNT) ? send(B::SCI_POSITIONFROMLINE, line) : length();
@@ -59,7 +63,8 @@ void CssColouring::Reset(bool on) {
     guessedFrom_ = guessedTo_ = -1;
     if (!on_)
         return;
-    // The indicator's value is the colour it draws the text in.
+    // The indicator's value is the colour it draws the text in (the flag is
+    // Scintilla's SC_INDICFLAG_VALUEFORE, as the control's header spells it).
     send(B::SCI_INDICSETSTYLE, kIndicator, B::INDIC_TEXTFORE);
     send(B::SCI_INDICSETFLAGS, kIndicator, B::SC_INDICFLAG_VALUEBEFORE);
     plain_ = TColor(send(B::SCI_STYLEGETFORE, B::STYLE_DEFAULT));
@@ -69,7 +74,15 @@ void CssColouring::Reset(bool on) {
 void CssColouring::BeforeModify(long position, long inserted, long deleted) {
     if (!on_)
         return;
-    pass_.Edit(position, inserted, deleted, send(B::SCI_POSITIONFROMLINE, send(B::SCI_LINEFROMPOSITION, position)));
+    // Colouring that came to the end of a last line without a line end goes
+    // back to that line's start: what is typed there may continue a tag or a
+    // name that the scan saw cut off.
+    const long doneLine = lineStart(pass_.done);
+    if (doneLine < pass_.done) {
+        marks_.erase(firstAfter(doneLine), firstAfter(pass_.done));
+        pass_.done = doneLine;
+    }
+    pass_.Edit(position, inserted, deleted, lineStart(position));
     guessedFrom_ = guessedTo_ = -1;
     // Marks in the deleted text go; those after it move with their text.
     // Beyond the ordered colouring only those that can still be compared

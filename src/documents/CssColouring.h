@@ -84,6 +84,7 @@ private:
     // The first mark after `position`.
     std::vector<Mark>::iterator firstAfter(long position);
     void setMark(long position, const CssScanner::State& state);
+    long lineStart(long position) const;
     long nextLineStart(long position) const;
     long length() const;
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;

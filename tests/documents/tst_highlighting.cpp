@@ -149,6 +149,7 @@ private Q_SLOTS:
     void cssRolesInStyleElementsAndAttributes();
     void cssColoursAsInACssDocument();
     void endTagTypedEarlyTurnsTheRestToHtml();
+    void styleElementFinishedAtTheEnd();
     void onlyHighlightedHtmlGetsCssColours_data();
     void onlyHighlightedHtmlGetsCssColours();
     void editsKeepTheCssColoursOfColouringInOrder_data();
@@ -463,6 +464,20 @@ void TestHighlighting::endTagTypedEarlyTurnsTheRestToHtml() {
     e->SendScintilla(B::SCI_ADDTEXT, startTag.size(), startTag.constData());
     e->viewport()->repaint();
     QCOMPARE(ColourAt(e, text + long(startTag.size())), long(RoleColor(Role::Selector, false)));
+}
+
+void TestHighlighting::styleElementFinishedAtTheEnd() {
+    // The page ends without a line end, in the middle of a start tag.
+    TEditForm* form = open("page.html", "<p>x</p>\n<sty");
+    QsciScintilla* e = form->Editor;
+    QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
+    e->viewport()->repaint();
+    const QByteArray typed = "le>p{color:red}";
+    const long end = e->SendScintilla(B::SCI_GETLENGTH);
+    e->SendScintilla(B::SCI_GOTOPOS, end);
+    e->SendScintilla(B::SCI_ADDTEXT, typed.size(), typed.constData());
+    e->viewport()->repaint();
+    QCOMPARE(ColourAt(e, end + long(typed.indexOf("color"))), long(RoleColor(Role::Property, false)));
 }
 
 void TestHighlighting::onlyHighlightedHtmlGetsCssColours_data() {
