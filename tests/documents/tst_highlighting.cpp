@@ -149,6 +149,7 @@ private Q_SLOTS:
     void cssRolesInStyleElementsAndAttributes();
     void cssColoursAsInACssDocument();
     void endTagTypedEarlyTurnsTheRestToHtml();
+    void styleElementFinishedAtTheEnd_data();
     void styleElementFinishedAtTheEnd();
     void onlyHighlightedHtmlGetsCssColours_data();
     void onlyHighlightedHtmlGetsCssColours();
@@ -466,12 +467,21 @@ void TestHighlighting::endTagTypedEarlyTurnsTheRestToHtml() {
     QCOMPARE(ColourAt(e, text + long(startTag.size())), long(RoleColor(Role::Selector, false)));
 }
 
+void TestHighlighting::styleElementFinishedAtTheEnd_data() {
+    QTest::addColumn<bool>("editedAbove"); // an edit at the top came first, with no paint since
+    QTest::newRow("right away") << false;
+    QTest::newRow("after an edit above") << true;
+}
+
 void TestHighlighting::styleElementFinishedAtTheEnd() {
+    QFETCH(bool, editedAbove);
     // The page ends without a line end, in the middle of a start tag.
     TEditForm* form = open("page.html", "<p>x</p>\n<sty");
     QsciScintilla* e = form->Editor;
     QVERIFY(QTest::qWaitForWindowExposed(f->frame.get()));
     e->viewport()->repaint();
+    if (editedAbove)
+        e->SendScintilla(B::SCI_INSERTTEXT, 0UL, "<b>");
     const QByteArray typed = "le>p{color:red}";
     const long end = e->SendScintilla(B::SCI_GETLENGTH);
     e->SendScintilla(B::SCI_GOTOPOS, end);
