@@ -28,15 +28,6 @@ long BackgroundStyler::send(unsigned int msg, unsigned long wParam, long lParam)
 
 long BackgroundStyler::length() const { return send(B::SCI_GETLENGTH); }
 
-long BackgroundStyler::lineStart(long position) const {
-    return send(B::SCI_POSITIONFROMLINE, send(B::SCI_LINEFROMPOSITION, position));
-}
-
-long BackgroundStyler::nextLineStart(long position) const {
-    const long line = send(B::SCI_LINEFROMPOSITION, position) + 1;
-    return line < send(B::SCI_GETLINECOUNT) ? send(B::SCI_POSITIONFROMLINE, line) : length();
-}
-
 void BackgroundStyler::Reset() {
     // The HTML lexer is set for pages highlighted as HTML (not for plain
     // text, nor for pages shown cut at display breaks).
@@ -62,7 +53,7 @@ void BackgroundStyler::holdBack() {
         // styled) itself: in order if that line was in the ordered part,
         // from a guessed state otherwise.
         if (editFloor_ != LONG_MAX && styled > lexed_.done) {
-            const long from = lineStart(std::min(editFloor_, len));
+            const long from = LineStartOf(editor_, std::min(editFloor_, len));
             if (from <= lexed_.done)
                 lexed_.dirtyEnd = std::max(lexed_.dirtyEnd, styled);
             else
@@ -79,7 +70,7 @@ void BackgroundStyler::BeforeModify(long position, long inserted, long deleted) 
         holdBack();
         editFloor_ = position;
         guessedFrom_ = guessedTo_ = -1;
-        lexed_.Edit(position, inserted, deleted, lineStart(position));
+        lexed_.Edit(position, inserted, deleted, LineStartOf(editor_, position));
     }
     if (!Done() && !timer_.isActive())
         timer_.start();
@@ -98,7 +89,7 @@ void BackgroundStyler::step() {
         return;
     }
     if (active_ && lexed_.done < len) {
-        const long end = nextLineStart(std::min(len, lexed_.done + SliceBytes));
+        const long end = NextLineStartOf(editor_, std::min(len, lexed_.done + SliceBytes));
         // Past the edits and inside what was lexed in order before them, an
         // unchanged state at a line start means unchanged styles up to
         // lexed_.previous.
@@ -134,7 +125,7 @@ void BackgroundStyler::BeforePaint() {
         std::min(send(B::SCI_DOCLINEFROMVISIBLE, send(B::SCI_GETFIRSTVISIBLELINE) + send(B::SCI_LINESONSCREEN)),
                  send(B::SCI_GETLINECOUNT) - 1);
     const long viewStart = send(B::SCI_POSITIONFROMLINE, first);
-    const long viewEnd = nextLineStart(send(B::SCI_POSITIONFROMLINE, last));
+    const long viewEnd = NextLineStartOf(editor_, send(B::SCI_POSITIONFROMLINE, last));
     const long from = send(B::SCI_POSITIONFROMLINE, std::max(0L, first - kLinesAboveView));
     css_.ColourView(viewStart, viewEnd, from, kInOrderBytes);
     if (!active_ || viewEnd <= lexed_.done)

@@ -61,8 +61,6 @@ private:
     void step();
     void holdBack();
     void lex(long start, long end);
-    long lineStart(long position) const;
-    long nextLineStart(long position) const;
     long length() const;
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 

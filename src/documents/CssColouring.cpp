@@ -13,6 +13,16 @@ namespace {
 constexpr long kMarkBytes = 4096;
 } // namespace
 
+long LineStartOf(const QsciScintilla& editor, long position) {
+    return editor.SendScintilla(B::SCI_POSITIONFROMLINE, editor.SendScintilla(B::SCI_LINEFROMPOSITION, position));
+}
+
+long NextLineStartOf(const QsciScintilla& editor, long position) {
+    const long line = editor.SendScintilla(B::SCI_LINEFROMPOSITION, position) + 1;
+    return line < editor.SendScintilla(B::SCI_GETLINECOUNT) ? editor.SendScintilla(B::SCI_POSITIONFROMLINE, line)
+                                                            : editor.SendScintilla(B::SCI_GETLENGTH);
+}
+
 void OrderedPass::Edit(long position, long inserted, long deleted, long lineStart) {
     // Where a position lands after the change.
     auto shift = [&](long x) {
@@ -42,15 +52,6 @@ long CssColouring::send(unsigned int msg, unsigned long wParam, long lParam) con
 
 long CssColouring::length() const { return send(B::SCI_GETLENGTH); }
 
-long CssColouring::lineStart(long position) const {
-    return send(B::SCI_POSITIONFROMLINE, send(B::SCI_LINEFROMPOSITION, position));
-}
-
-long CssColouring::nextLineStart(long position) const {
-    const long line = send(B::SCI_LINEFROMPOSITION, position) + 1;
-    return line < send(B::SCI_GETLINECOUNT) ? send(B::SCI_POSITIONFROMLINE, line) : length();
-}
-
 void CssColouring::Reset(bool on) {
     const long len = length();
     send(B::SCI_SETINDICATORCURRENT, kIndicator);
@@ -77,12 +78,12 @@ void CssColouring::BeforeModify(long position, long inserted, long deleted) {
     // Colouring that came to the end of a last line without a line end goes
     // back to that line's start: what is typed there may continue a tag or a
     // name that the scan saw cut off.
-    const long doneLine = lineStart(pass_.done);
+    const long doneLine = LineStartOf(editor_, pass_.done);
     if (doneLine < pass_.done) {
         marks_.erase(firstAfter(doneLine), firstAfter(pass_.done));
         pass_.done = doneLine;
     }
-    pass_.Edit(position, inserted, deleted, lineStart(position));
+    pass_.Edit(position, inserted, deleted, LineStartOf(editor_, position));
     guessedFrom_ = guessedTo_ = -1;
     // Marks in the deleted text go; those after it move with their text.
     // Beyond the ordered colouring only those that can still be compared
@@ -153,7 +154,7 @@ void CssColouring::ColourTo(long end, long maxRuns) {
     CssScanner::State state = stateAt(position);
     long runs = 0;
     while (position < end && (maxRuns < 0 || runs < maxRuns)) {
-        long to = nextLineStart(std::min(len, position + kMarkBytes));
+        long to = NextLineStartOf(editor_, std::min(len, position + kMarkBytes));
         // A mark from before the edits ahead: colouring stops there to
         // compare.
         const auto old = firstAfter(position);

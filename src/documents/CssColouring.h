@@ -26,6 +26,11 @@ class QsciScintilla;
 
 namespace larkspur {
 
+// The start of the line of `position` in the editor's text, and of the line
+// after it (the text's length after the last line).
+long LineStartOf(const QsciScintilla& editor, long position);
+long NextLineStartOf(const QsciScintilla& editor, long position);
+
 // A pass over a document in order from its start, and what edits leave of
 // it: [0, done) is up to date; [done, previous) was before the edits, and
 // from a point past `dirtyEnd` where the pass comes out in the state it had
@@ -84,8 +89,6 @@ private:
     // The first mark after `position`.
     std::vector<Mark>::iterator firstAfter(long position);
     void setMark(long position, const CssScanner::State& state);
-    long lineStart(long position) const;
-    long nextLineStart(long position) const;
     long length() const;
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 
