@@ -120,8 +120,12 @@ CssScanner::State CssColouring::colour(long from, long to, CssScanner::State sta
     runs_.clear();
     const CssScanner::State after = CssScanner::Scan(QByteArrayView(text, len), state, &runs_);
     send(B::SCI_SETINDICATORCURRENT, kIndicator);
-    // What the range had goes, unless it had nothing (as in every page
-    // without CSS).
+    // Text that keeps its colours (a page without CSS, most of what a
+    // keystroke makes coloured again) is left alone: every change of an
+    // indicator has the control repaint its text.
+    if (coloured(from, to))
+        return after;
+    // What the range had goes, unless it had nothing.
     const long end = send(B::SCI_INDICATOREND, kIndicator, from);
     const bool clear = send(B::SCI_INDICATORVALUEAT, kIndicator, from) != 0 || (end > from && end < to);
     if ((clear || !runs_.empty()) && from < viewStart_ && !muted_ && editor_.viewport()->updatesEnabled()) {
@@ -136,11 +140,35 @@ CssScanner::State CssColouring::colour(long from, long to, CssScanner::State sta
     if (clear)
         send(B::SCI_INDICATORCLEARRANGE, from, len);
     for (const CssScanner::Run& run : runs_) {
-        const TColor colour = run.role ? RoleColor(*run.role, dark_) : plain_;
-        send(B::SCI_SETINDICATORVALUE, B::SC_INDICVALUEBIT | (colour & 0xFFFFFF));
+        send(B::SCI_SETINDICATORVALUE, valueOf(run));
         send(B::SCI_INDICATORFILLRANGE, from + long(run.start), long(run.end - run.start));
     }
     return after;
+}
+
+long CssColouring::valueOf(const CssScanner::Run& run) const {
+    return B::SC_INDICVALUEBIT | ((run.role ? RoleColor(*run.role, dark_) : plain_) & 0xFFFFFF);
+}
+
+bool CssColouring::coloured(long from, long to) const {
+    auto run = runs_.begin();
+    for (long at = from; at < to;) {
+        long end = send(B::SCI_INDICATOREND, kIndicator, at);
+        end = end <= at ? to : std::min(end, to);
+        const long value = send(B::SCI_INDICATORVALUEAT, kIndicator, at);
+        // The runs found over [at, end) must all have this value (and the
+        // gaps between them 0).
+        while (at < end) {
+            while (run != runs_.end() && from + long(run->end) <= at)
+                ++run;
+            const bool inside = run != runs_.end() && from + long(run->start) <= at;
+            if ((inside ? valueOf(*run) : 0) != value)
+                return false;
+            at = inside ? from + long(run->end) : (run != runs_.end() ? from + long(run->start) : to);
+        }
+        at = end;
+    }
+    return true;
 }
 
 void CssColouring::ColourTo(long end, long maxRuns) {

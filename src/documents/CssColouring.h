@@ -84,6 +84,10 @@ private:
     // Colours [from, to) (to a line start or the end) from `state`; returns
     // the state at `to`.
     CssScanner::State colour(long from, long to, CssScanner::State state);
+    // Whether [from, to) has the colours of runs_ already.
+    bool coloured(long from, long to) const;
+    // The indicator value of a run's colour.
+    long valueOf(const CssScanner::Run& run) const;
     void colourView(long viewStart, long viewEnd, long guessFrom, long inOrderBytes);
     CssScanner::State stateAt(long position);
     // The first mark after `position`.
