@@ -105,10 +105,10 @@ void BackgroundStyler::step() {
             state == send(B::SCI_GETLINESTATE, send(B::SCI_LINEFROMPOSITION, end) - 1))
             lexed_.done = lexed_.previous;
     }
-    // The CSS is coloured in slices of its own, as far behind the lexing as
-    // it likes: scanning is some ten times as fast as lexing, and setting a
-    // colour takes about a microsecond.
-    css_.ColourTo(css_.DoneTo() + 4 * SliceBytes, kCssSliceRuns);
+    // The CSS is coloured in slices of its own, as many bytes at most (the
+    // scan is some twenty times as fast as the lexer) or as many runs as take
+    // about 1.5 ms to colour.
+    css_.ColourTo(css_.DoneTo() + SliceBytes, kCssSliceRuns);
     if (Done())
         timer_.stop();
 }
