@@ -4,14 +4,18 @@
 // document.
 //
 //   bench_open                 runs every case, each in a fresh process
-//   bench_open MB [cp932|eucjp|oneline] [plain]
+//   bench_open MB [cp932|eucjp|oneline|css] [plain]
 //                              one case: a generated HTML file of MB megabytes
 //                              (oneline: minified, without a line break;
+//                              css: a fifth of it CSS in style elements and
+//                              attributes, with keystrokes inside a long
+//                              style element too;
 //                              plain: without syntax highlighting)
 //
 // Prints one line per case. Figures only; nothing is asserted.
 #include "BenchSupport.h"
 #include "app/FrameForm.h"
+#include "documents/CssScanner.h"
 #include "documents/EditForm.h"
 #include "insert/Completion.h"
 #include "platform/Application.h"
@@ -63,16 +67,64 @@ QByteArray makeHtml(qint64 bytes) {
     return out;
 }
 
-enum class Kind { Html, Cp932, EucJp, OneLine };
+// A page of which about a fifth is CSS: style attributes on every other
+// row, a style element every 200 rows and a long one (about 300 KB) in the
+// middle.
+QByteArray makeCss(qint64 bytes) {
+    const QByteArray row =
+        "<tr><td class=\"name\">ラークスパー 第%1行</td><td><a href=\"page%1.html\">link</a></td></tr>\r\n";
+    const QByteArray styled =
+        "<tr><td style=\"color: #336; padding: 2px 4px; font-weight: bold\">ラークスパー 第%1行</td>"
+        "<td><a href=\"page%1.html\">link</a></td></tr>\r\n";
+    const QByteArray block =
+        "<style>\r\n.row%1 > td:first-child { color: #c00; background: url(\"bg%1.png\"); }\r\n"
+        "@media screen and (max-width: 600px) {\r\n  .row%1 { display: none !important; }\r\n}\r\n"
+        "/* row %1 */\r\n.row%1 a:hover { text-decoration: underline; font-family: 'ＭＳ ゴシック'; }\r\n"
+        "</style>\r\n";
+    QByteArray out;
+    out.reserve(bytes + 256);
+    out += "<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head><title>bench</title></head>\r\n<body><table>\r\n";
+    bool longBlock = false;
+    for (qint64 i = 0; out.size() < bytes; ++i) {
+        out += QByteArray(i % 2 ? row : styled).replace("%1", QByteArray::number(i));
+        if (i % 200 == 0)
+            out += QByteArray(block).replace("%1", QByteArray::number(i));
+        if (!longBlock && out.size() > bytes / 2) {
+            longBlock = true;
+            out += "<style>\r\n";
+            for (int k = 0; k < 8000; ++k)
+                out += ".cell" + QByteArray::number(k) + " { padding: " + QByteArray::number(k % 40) + "px; }\r\n";
+            out += "</style>\r\n";
+        }
+    }
+    out += "</table></body></html>\r\n";
+    return out;
+}
+
+// Bytes of CSS in a page.
+qint64 cssBytes(const QByteArray& page) {
+    std::vector<CssScanner::Run> runs;
+    CssScanner::Scan(page, CssScanner::State(), &runs);
+    qint64 sum = 0;
+    for (const CssScanner::Run& r : runs)
+        sum += r.end - r.start;
+    return sum;
+}
+
+enum class Kind { Html, Cp932, EucJp, OneLine, Css };
 
 int runCase(int megabytes, Kind kind, bool highlight) {
     const bool cp932 = kind == Kind::Cp932;
+    qint64 css = 0;
 
     QTemporaryDir dir;
     const QString path = dir.filePath("big.html");
     {
-        QByteArray html =
-            kind == Kind::OneLine ? makeOneLine(qint64(megabytes) << 20) : makeHtml(qint64(megabytes) << 20);
+        QByteArray html = kind == Kind::OneLine ? makeOneLine(qint64(megabytes) << 20)
+                          : kind == Kind::Css   ? makeCss(qint64(megabytes) << 20)
+                                                : makeHtml(qint64(megabytes) << 20);
+        if (kind == Kind::Css)
+            css = cssBytes(html);
         if (cp932)
             html = TextCodec::encode(html, TextEncoding::Cp932).bytes;
         else if (kind == Kind::EucJp)
@@ -127,6 +179,14 @@ int runCase(int megabytes, Kind kind, bool highlight) {
         QApplication::processEvents();
     const double restMs = t.nsecsElapsed() / 1e6;
     const double keyMs = typeKeys();
+    // Inside the long style element.
+    double styleKeyMs = 0;
+    if (kind == Kind::Css) {
+        const QByteArray all = form->TextBytes(0, form->Editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        form->Editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(all.indexOf(".cell4000 ")));
+        form->Editor->viewport()->repaint();
+        styleKeyMs = typeKeys();
+    }
     // Reading the tag under the caret (F3) and the completion context at the
     // end of the document: both read the text before the caret.
     const long docEnd = form->Editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
@@ -143,14 +203,18 @@ int runCase(int megabytes, Kind kind, bool highlight) {
     const double completionMs = t.nsecsElapsed() / 1e6 - 0 * copyMs;
     std::printf("%-16s %-11s %6.1f MB  open %5.0f ms  Ctrl+End %5.0f ms  peak +%4.0f MB (%.2f bytes/byte)  "
                 "keystroke at end %5.2f ms (%5.2f ms while styling, %5.0f ms more to style all)  "
-                "tag under caret %5.0f ms%s  completion %5.1f ms\n",
+                "tag under caret %5.0f ms%s  completion %5.1f ms",
                 kind == Kind::OneLine ? "one line, UTF-8"
+                : kind == Kind::Css   ? "HTML with CSS"
                 : cp932               ? "HTML, CP932"
                 : kind == Kind::EucJp ? "HTML, EUC-JP"
                                       : "HTML, UTF-8",
                 highlight ? "highlighted" : "plain", size / 1048576.0, openMs, endMs, (peakKb - baseKb) / 1024.0,
                 (peakKb - baseKb) * 1024.0 / double(size), keyMs, busyKeyMs, restMs, tagMs, found ? "" : " (none)",
                 completionMs);
+    if (kind == Kind::Css)
+        std::printf("  CSS %.1f MB  keystroke in a long style element %5.2f ms", css / 1048576.0, styleKeyMs);
+    std::printf("\n");
     std::fflush(stdout);
     return 0;
 }
@@ -170,6 +234,8 @@ int main(int argc, char** argv) {
                 kind = Kind::EucJp;
             else if (option == "oneline")
                 kind = Kind::OneLine;
+            else if (option == "css")
+                kind = Kind::Css;
             else if (option == "plain")
                 highlight = false;
         }
@@ -178,8 +244,9 @@ int main(int argc, char** argv) {
     QCoreApplication core(argc, argv);
     std::printf("Larkspur open benchmark (one fresh process per case; peak memory above the empty program)\n");
     std::fflush(stdout);
-    const QList<QStringList> cases = {{"20"},           {"100"},          {"20", "cp932"},  {"20", "eucjp"}, {"200"},
-                                      {"1", "oneline"}, {"5", "oneline"}, {"50", "oneline"}};
+    const QList<QStringList> cases = {{"20"},          {"100"},          {"20", "cp932"},   {"20", "eucjp"},
+                                      {"200"},         {"1", "oneline"}, {"5", "oneline"},  {"50", "oneline"},
+                                      {"5", "css"},    {"20", "css"}};
     // Each file plain, then highlighted.
     for (const QStringList& c : cases) {
         for (const QString& variant : {QStringLiteral("plain"), QString()}) {

@@ -13,9 +13,11 @@ namespace {
 constexpr long kLinesAboveView = 50;
 // A view this close to the ordered pass is reached by lexing in order.
 constexpr long kInOrderBytes = 1L << 20;
+// Runs of CSS coloured in one idle slice at most.
+constexpr long kCssSliceRuns = 1500;
 } // namespace
 
-BackgroundStyler::BackgroundStyler(QsciScintilla& editor) : QObject(&editor), editor_(editor) {
+BackgroundStyler::BackgroundStyler(QsciScintilla& editor) : QObject(&editor), editor_(editor), css_(editor) {
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &BackgroundStyler::step);
 }
@@ -26,26 +28,19 @@ long BackgroundStyler::send(unsigned int msg, unsigned long wParam, long lParam)
 
 long BackgroundStyler::length() const { return send(B::SCI_GETLENGTH); }
 
-long BackgroundStyler::lineStart(long position) const {
-    return send(B::SCI_POSITIONFROMLINE, send(B::SCI_LINEFROMPOSITION, position));
-}
-
-long BackgroundStyler::nextLineStart(long position) const {
-    const long line = send(B::SCI_LINEFROMPOSITION, position) + 1;
-    return line < send(B::SCI_GETLINECOUNT) ? send(B::SCI_POSITIONFROMLINE, line) : length();
-}
-
 void BackgroundStyler::Reset() {
+    // The HTML lexer is set for pages highlighted as HTML (not for plain
+    // text, nor for pages shown cut at display breaks).
+    css_.Reset(send(B::SCI_GETLEXER) == B::SCLEX_HTML);
     active_ = send(B::SCI_GETLEXER) != B::SCLEX_NULL && length() >= Threshold;
-    trusted_ = previous_ = dirtyEnd_ = 0;
+    lexed_ = {};
     editFloor_ = LONG_MAX;
     guessedFrom_ = guessedTo_ = -1;
-    if (!active_) {
-        timer_.stop();
-        return;
-    }
     holdBack();
-    timer_.start();
+    if (Done())
+        timer_.stop();
+    else
+        timer_.start();
 }
 
 void BackgroundStyler::holdBack() {
@@ -57,12 +52,12 @@ void BackgroundStyler::holdBack() {
         // Since the last look the control lexed [line of the first edit,
         // styled) itself: in order if that line was in the ordered part,
         // from a guessed state otherwise.
-        if (editFloor_ != LONG_MAX && styled > trusted_) {
-            const long from = lineStart(std::min(editFloor_, len));
-            if (from <= trusted_)
-                dirtyEnd_ = std::max(dirtyEnd_, styled);
+        if (editFloor_ != LONG_MAX && styled > lexed_.done) {
+            const long from = LineStartOf(editor_, std::min(editFloor_, len));
+            if (from <= lexed_.done)
+                lexed_.dirtyEnd = std::max(lexed_.dirtyEnd, styled);
             else
-                previous_ = std::max(trusted_, std::min(previous_, from));
+                lexed_.Spoiled(from);
         }
         send(B::SCI_STARTSTYLING, len);
     }
@@ -70,28 +65,14 @@ void BackgroundStyler::holdBack() {
 }
 
 void BackgroundStyler::BeforeModify(long position, long inserted, long deleted) {
-    if (!active_)
-        return;
-    holdBack();
-    editFloor_ = position;
-    guessedFrom_ = guessedTo_ = -1;
-    // Where a position lands after the change.
-    auto shift = [&](long x) {
-        if (x <= position)
-            return x;
-        return x >= position + deleted ? x + inserted - deleted : position;
-    };
-    if (position < trusted_) {
-        // The ordered part ends at the edited line; what followed stays as
-        // it was lexed, to compare with.
-        previous_ = std::max(shift(previous_), shift(trusted_));
-        trusted_ = lineStart(position);
-        dirtyEnd_ = std::max(shift(dirtyEnd_), position + inserted);
-    } else {
-        previous_ = shift(previous_);
-        dirtyEnd_ = std::max(shift(dirtyEnd_), position < previous_ ? position + inserted : 0L);
+    css_.BeforeModify(position, inserted, deleted);
+    if (active_) {
+        holdBack();
+        editFloor_ = position;
+        guessedFrom_ = guessedTo_ = -1;
+        lexed_.Edit(position, inserted, deleted, LineStartOf(editor_, position));
     }
-    if (!timer_.isActive())
+    if (!Done() && !timer_.isActive())
         timer_.start();
 }
 
@@ -103,51 +84,62 @@ void BackgroundStyler::lex(long start, long end) {
 void BackgroundStyler::step() {
     holdBack();
     const long len = length();
-    if (!active_ || trusted_ >= len) {
+    if (Done()) {
         timer_.stop();
         return;
     }
-    const long end = nextLineStart(std::min(len, trusted_ + SliceBytes));
-    // Past the edits and inside what was lexed in order before them, an
-    // unchanged state at a line start means unchanged styles up to
-    // previous_.
-    const bool compare = end < previous_ && end > dirtyEnd_ && end < len;
-    long style = 0, state = 0;
-    if (compare) {
-        style = send(B::SCI_GETSTYLEAT, end - 1);
-        state = send(B::SCI_GETLINESTATE, send(B::SCI_LINEFROMPOSITION, end) - 1);
+    if (active_ && lexed_.done < len) {
+        const long end = NextLineStartOf(editor_, std::min(len, lexed_.done + SliceBytes));
+        // Past the edits and inside what was lexed in order before them, an
+        // unchanged state at a line start means unchanged styles up to
+        // lexed_.previous.
+        const bool compare = end < lexed_.previous && end > lexed_.dirtyEnd && end < len;
+        long style = 0, state = 0;
+        if (compare) {
+            style = send(B::SCI_GETSTYLEAT, end - 1);
+            state = send(B::SCI_GETLINESTATE, send(B::SCI_LINEFROMPOSITION, end) - 1);
+        }
+        lex(lexed_.done, end);
+        lexed_.done = end;
+        if (compare && style == send(B::SCI_GETSTYLEAT, end - 1) &&
+            state == send(B::SCI_GETLINESTATE, send(B::SCI_LINEFROMPOSITION, end) - 1))
+            lexed_.done = lexed_.previous;
     }
-    lex(trusted_, end);
-    trusted_ = end;
-    if (compare && style == send(B::SCI_GETSTYLEAT, end - 1) &&
-        state == send(B::SCI_GETLINESTATE, send(B::SCI_LINEFROMPOSITION, end) - 1))
-        trusted_ = previous_;
-    if (trusted_ >= len)
+    // The CSS is coloured in slices of its own, as many bytes at most (the
+    // scan is some twenty times as fast as the lexer) or as many runs as take
+    // about 1.5 ms to colour.
+    css_.ColourTo(css_.DoneTo() + SliceBytes, kCssSliceRuns);
+    if (Done())
         timer_.stop();
 }
 
 void BackgroundStyler::BeforePaint() {
-    if (!active_)
+    if (!active_ && !css_.On())
         return;
     holdBack();
     const long len = length();
     const long first = send(B::SCI_DOCLINEFROMVISIBLE, send(B::SCI_GETFIRSTVISIBLELINE));
-    const long last = send(B::SCI_DOCLINEFROMVISIBLE, send(B::SCI_GETFIRSTVISIBLELINE) + send(B::SCI_LINESONSCREEN));
+    // The screen may reach past the last line (with neither folds nor wrap
+    // the control answers a line number beyond it).
+    const long last =
+        std::min(send(B::SCI_DOCLINEFROMVISIBLE, send(B::SCI_GETFIRSTVISIBLELINE) + send(B::SCI_LINESONSCREEN)),
+                 send(B::SCI_GETLINECOUNT) - 1);
     const long viewStart = send(B::SCI_POSITIONFROMLINE, first);
-    const long viewEnd = nextLineStart(send(B::SCI_POSITIONFROMLINE, last));
-    if (viewEnd <= trusted_)
+    const long viewEnd = NextLineStartOf(editor_, send(B::SCI_POSITIONFROMLINE, last));
+    const long from = send(B::SCI_POSITIONFROMLINE, std::max(0L, first - kLinesAboveView));
+    css_.ColourView(viewStart, viewEnd, from, kInOrderBytes);
+    if (!active_ || viewEnd <= lexed_.done)
         return;
-    if (viewStart - trusted_ <= kInOrderBytes) {
-        lex(trusted_, viewEnd);
-        trusted_ = viewEnd;
+    if (viewStart - lexed_.done <= kInOrderBytes) {
+        lex(lexed_.done, viewEnd);
+        lexed_.done = viewEnd;
         return;
     }
     if (viewStart >= guessedFrom_ && viewEnd <= guessedTo_)
         return;
-    const long from = send(B::SCI_POSITIONFROMLINE, std::max(0L, first - kLinesAboveView));
     // A guess inside what the pass would compare with spoils the comparison
     // from there on.
-    previous_ = std::max(trusted_, std::min(previous_, from));
+    lexed_.Spoiled(from);
     lex(from, std::min(viewEnd, len));
     guessedFrom_ = from;
     guessedTo_ = viewEnd;

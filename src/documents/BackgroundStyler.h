@@ -8,14 +8,20 @@
 //  - the control is told the whole document is styled, so it never lexes on
 //    its own beyond the line it is editing;
 //  - a timer lexes in order from the start in short slices while the program
-//    is idle ("trusted" up to `trusted_`);
+//    is idle ("trusted" up to `lexed_.done`);
 //  - what comes into view beyond that is lexed at once from a line start a
 //    little above the view (a guess of the state there that the ordered
 //    pass confirms or corrects when it arrives);
 //  - an edit sends the ordered pass back to the edited line, and the pass
 //    stops early where the lexer's state comes out as it was before the edit
 //    (the styles after that point cannot have changed).
+//
+// It also drives the colours of the CSS inside HTML pages of any size
+// (documents/CssColouring.h) the same way: in order in the idle slices, and
+// what comes into view at once.
 #pragma once
+
+#include "documents/CssColouring.h"
 
 #include <QObject>
 #include <QTimer>
@@ -34,16 +40,18 @@ public:
     explicit BackgroundStyler(QsciScintilla& editor);
 
     // After new text or a new lexer: starts over from the document's start
-    // (or steps aside for small documents and plain text).
+    // (or leaves the lexing to the control for small documents and plain
+    // text).
     void Reset();
     bool Active() const { return active_; }
-    // True once every byte has been lexed in order since the last change.
-    bool Done() const { return !active_ || trusted_ >= length(); }
+    // True once every byte has been lexed (unless the control lexes) and its
+    // CSS coloured in order since the last change.
+    bool Done() const { return (!active_ || lexed_.done >= length()) && css_.Done(); }
 
     // Before `deleted` bytes at `position` are removed or `inserted` bytes
     // are put there.
     void BeforeModify(long position, long inserted, long deleted);
-    // Before the view is painted: lexes what comes into view.
+    // Before the view is painted: lexes (and colours) what comes into view.
     void BeforePaint();
     // Before a key is handled: keeps the control from lexing on its own up to
     // wherever the key takes the caret.
@@ -53,21 +61,20 @@ private:
     void step();
     void holdBack();
     void lex(long start, long end);
-    long lineStart(long position) const;
-    long nextLineStart(long position) const;
     long length() const;
     long send(unsigned int msg, unsigned long wParam = 0, long lParam = 0) const;
 
     QsciScintilla& editor_;
     QTimer timer_;
     bool active_ = false;
-    long trusted_ = 0;  // [0, trusted_) lexed in order since the last change
-    long previous_ = 0; // [trusted_, previous_) lexed in order before an edit
-    long dirtyEnd_ = 0; // the edits since then end before this
+    // [0, lexed_.done) lexed in order since the last change, [lexed_.done,
+    // lexed_.previous) before an edit.
+    OrderedPass lexed_;
     long editFloor_ = 0;
     // The range last lexed from a guessed state for the view, until an edit.
     long guessedFrom_ = -1;
     long guessedTo_ = -1;
+    CssColouring css_;
 };
 
 } // namespace larkspur
