@@ -224,6 +224,13 @@ QString MessageTable::Fill(const Entry& entry, const QStringList& parts, const Q
     return out;
 }
 
+QStringList MessageTable::Templates() const {
+    QStringList out;
+    for (const Entry& entry : entries_)
+        out << entry.english;
+    return out;
+}
+
 std::optional<QString> MessageTable::Translate(const QString& english) const {
     if (auto match = Resolve(english))
         return match->text;

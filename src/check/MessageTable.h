@@ -59,6 +59,8 @@ public:
     std::optional<Match> Resolve(const QString& english) const;
 
     int Size() const { return int(entries_.size()); }
+    // The templates of the table, in the file's order.
+    QStringList Templates() const;
 
 private:
     // A piece of a translation: literal text, then a placeholder

@@ -57,11 +57,11 @@ QMap<QString, int> TemplateCounts(const QJsonArray& messages) {
     return counts;
 }
 
-QString Describe(const QList<MessageTable::LineError>& errors) {
+QStringList Described(const QList<MessageTable::LineError>& errors) {
     QStringList lines;
     for (const auto& e : errors)
         lines << QStringLiteral("%1: %2").arg(e.line).arg(e.text);
-    return lines.join(u'\n');
+    return lines;
 }
 
 MessageTable ShippedTable(QList<MessageTable::LineError>* errors) {
@@ -96,6 +96,7 @@ private slots:
     void translateTracesTheTemplatesUsed();
     void parseErrors_data();
     void parseErrors();
+    void repeatedTemplateKeepsTheFirst();
     void shippedTableParses();
     void recordedAnswerTranslates();
     void scriptAgreesOnTemplates();
@@ -196,7 +197,7 @@ void TestMessageTable::translate() {
     QFETCH(bool, complete);
     QList<MessageTable::LineError> errors;
     const MessageTable table = MessageTable::Parse(QString::fromUtf8(kFixture), &errors);
-    QVERIFY2(errors.isEmpty(), qPrintable(Describe(errors)));
+    QVERIFY2(errors.isEmpty(), qPrintable(Described(errors).join(u'\n')));
     QCOMPARE(table.Size(), 13);
     const std::optional<QString> translated = table.Translate(english);
     const std::optional<MessageTable::Match> match = table.Resolve(english);
@@ -267,20 +268,23 @@ void TestMessageTable::parseErrors() {
     QFETCH(QStringList, errors);
     QList<MessageTable::LineError> found;
     const MessageTable table = MessageTable::Parse(text, &found);
-    QStringList described;
-    for (const auto& e : found)
-        described << QStringLiteral("%1: %2").arg(e.line).arg(e.text);
-    QCOMPARE(described, errors);
+    QCOMPARE(Described(found), errors);
     QCOMPARE(table.Size(), size);
     QCOMPARE(MessageTable::Parse(text, nullptr).Size(), size);
-    if (QTest::currentDataTag() == QByteArrayLiteral("repeated template, the first stays"))
-        QCOMPARE(table.Translate(QStringLiteral("Empty heading.")), std::optional<QString>(u"見出しが空です。"_qs));
+}
+
+void TestMessageTable::repeatedTemplateKeepsTheFirst() {
+    const MessageTable table = MessageTable::Parse(
+        QStringLiteral("Empty heading.\t見出しが空です。\nStray doctype.\t余分な文書型宣言です。\nEmpty heading.\t空の見出し。"),
+        nullptr);
+    QCOMPARE(table.Translate(QStringLiteral("Empty heading.")), std::optional<QString>(u"見出しが空です。"_qs));
+    QCOMPARE(table.Templates(), (QStringList{"Empty heading.", "Stray doctype."}));
 }
 
 void TestMessageTable::shippedTableParses() {
     QList<MessageTable::LineError> errors;
     const MessageTable table = ShippedTable(&errors);
-    QVERIFY2(errors.isEmpty(), qPrintable(Describe(errors)));
+    QVERIFY2(errors.isEmpty(), qPrintable(Described(errors).join(u'\n')));
     QVERIFY2(table.Size() >= 80, qPrintable(QString::number(table.Size())));
 }
 
@@ -302,7 +306,8 @@ void TestMessageTable::recordedAnswerTranslates() {
     qInfo("%d templates in the table; %lld of %lld messages of the corpus translate fully", table.Size(),
           qlonglong(messages.size() - untranslated.size()), qlonglong(messages.size()));
     QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
-    QCOMPARE(used.size(), table.Size());
+    const QStringList templates = table.Templates();
+    QCOMPARE(used, QSet<QString>(templates.cbegin(), templates.cend()));
 }
 
 void TestMessageTable::scriptAgreesOnTemplates() {
@@ -378,14 +383,9 @@ void TestMessageTable::realCheckerMatchesRecording() {
     }
     QVERIFY2(translatedTemplates.size() >= 80, qPrintable(QString::number(translatedTemplates.size())));
     QStringList unused;
-    QFile file(kTable);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (!used.contains(line.section(u'\t', 0, 0)))
-            unused << line.section(u'\t', 0, 0);
-    }
+    for (const QString& t : table.Templates())
+        if (!used.contains(t))
+            unused << t;
     QVERIFY2(unused.isEmpty(), qPrintable(QStringLiteral("templates of the table the checker no longer gives:\n") +
                                           unused.join(u'\n')));
 }
