@@ -11,7 +11,7 @@ install(TARGETS larkspur RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The shipped files: the program finds them in ../share/larkspur.
 install(FILES ${LARKSPUR_DATA}/larkspur-default.ini ${LARKSPUR_DATA}/tagdefs.ini ${LARKSPUR_DATA}/sentences.ini
               ${LARKSPUR_DATA}/plugins.ini ${LARKSPUR_DATA}/colors.ini ${LARKSPUR_DATA}/template.html
-              ${LARKSPUR_DATA}/sample.html ${LARKSPUR_DATA}/larkspur.html
+              ${LARKSPUR_DATA}/sample.html ${LARKSPUR_DATA}/larkspur.html ${LARKSPUR_DATA}/checker-messages-ja.tsv
         DESTINATION ${CMAKE_INSTALL_DATADIR}/larkspur)
 # The page checker (the Nu Html Checker, MIT licence), run with Java.
 install(FILES ${PROJECT_SOURCE_DIR}/third_party/vnu/vnu.jar DESTINATION ${CMAKE_INSTALL_DATADIR}/larkspur OPTIONAL)

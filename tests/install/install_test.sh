@@ -16,7 +16,7 @@ stage="$work/stage/usr"
 bin="$stage/bin/larkspur"
 share="$stage/share/larkspur"
 [ -x "$bin" ] || fail "no installed program"
-for f in larkspur-default.ini tagdefs.ini sentences.ini plugins.ini colors.ini template.html larkspur.html; do
+for f in larkspur-default.ini tagdefs.ini sentences.ini plugins.ini colors.ini template.html larkspur.html checker-messages-ja.tsv; do
     [ -f "$share/$f" ] || fail "missing $share/$f"
 done
 id=io.github.larkspur.Larkspur
