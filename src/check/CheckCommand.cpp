@@ -1,13 +1,17 @@
 #include "check/CheckCommand.h"
 
+#include "check/MessageTable.h"
 #include "check/PageChecker.h"
+#include "platform/AppPlaces.h"
 #include "platform/FileReader.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <memory>
 
 namespace larkspur::check {
 
@@ -20,7 +24,12 @@ bool IsCheckedFile(const QString& fileName, bool* css) {
 }
 
 std::function<QString(const QString&)> MessageTranslator() {
-    return [](const QString& message) { return message; };
+    // Read once; a table that cannot be read leaves every message in English.
+    auto table = std::make_shared<MessageTable>();
+    QFile file(ThisAppPlaces().dataDir + QStringLiteral("/checker-messages-ja.tsv"));
+    if (file.open(QIODevice::ReadOnly))
+        *table = MessageTable::Parse(QString::fromUtf8(file.readAll()), nullptr);
+    return [table](const QString& message) { return table->Translate(message).value_or(message); };
 }
 
 QString FindingLine(const QString& file, const Finding& f, const QString& message) {

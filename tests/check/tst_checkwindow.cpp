@@ -79,7 +79,10 @@ void TestCheckWindow::findingsListedMarkedAndChosen() {
     QCOMPARE(rows(), QStringList({"エラー 4:9", "警告 4:26", "エラー 4:34"}));
     QVERIFY(f->frame->CheckPanel->Note().isEmpty());
     QTreeWidget* list = f->frame->CheckPanel->List();
-    QVERIFY(list->topLevelItem(0)->toolTip(3).startsWith("An “img” element must have an “alt” attribute"));
+    // The message in Japanese, the checker's own in the tooltip.
+    QCOMPARE(list->topLevelItem(2)->text(3), QString("ID“x”が重複しています。"));
+    QCOMPARE(list->topLevelItem(2)->toolTip(3), QString("Duplicate ID “x”."));
+    QVERIFY(list->topLevelItem(0)->text(3).startsWith("要素“img”には"));
     QCOMPARE(form->Marks().size(), size_t(3));
     // Enter on the duplicate's row selects it in the page, which takes the focus.
     list->setFocus();

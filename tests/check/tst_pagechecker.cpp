@@ -193,8 +193,8 @@ void TestPageChecker::commandLine_data() {
     QTest::newRow("valid page") << QStringList{"ok.html"} << 0 << QStringList() << "";
     QTest::newRow("a page with errors")
         << QStringList{"ok.html", "bad.html"} << 1
-        << QStringList{"bad.html:2:5: エラー: An “img” element must have an “alt” attribute, except under certain "
-                       "conditions. For details, consult guidance on providing text alternatives for images."}
+        << QStringList{"bad.html:2:5: エラー: 要素“img”には、特定の場合を除き属性“alt”が必要です。"
+                       "詳しくは画像の代替テキストの付け方の手引きを見てください。"}
         << "";
     QTest::newRow("a file that does not exist") << QStringList{"ok.html", "none.html"} << 2 << QStringList()
                                                 << "none.html: ファイルがありません\n";
