@@ -59,7 +59,10 @@ TAboutBox::TAboutBox(QWidget* owner, Shell& shell, const QUrl& page) : QDialog(o
                                          "FONTパレット…Ver2.40\n"
                                          "表パレット…Ver2.40\n"
                                          "CSSパレット…Ver2.40\n"
-                                         "プラグインパレット…Ver2.43"));
+                                         "プラグインパレット…Ver2.43\n"
+                                         "　　ページ検査\n"
+                                         "Nu Html Checker（vnu.jar）\n"
+                                         "MIT ライセンス、Java で動きます"));
     FitToFont(this);
     // The memo shows whole lines, so that none is cut in half at its end:
     // its frame, the margin above the first line, then the lines.

@@ -71,6 +71,8 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void serviceEndsWithAKilledProgram();
+    void cannotStart_data();
+    void cannotStart();
 };
 
 void TestPageChecker::initTestCase() {
@@ -241,6 +243,33 @@ void TestPageChecker::serviceEndsWithAKilledProgram() {
     p.kill();
     p.waitForFinished();
     QTRY_VERIFY_WITH_TIMEOUT(!alive(java.first()), 10000);
+}
+
+void TestPageChecker::cannotStart_data() {
+    QTest::addColumn<QString>("java");
+    QTest::addColumn<QString>("jar");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no Java") << "/nonexistent/java" << kJar
+                             << "ページの検査には Java が必要です。default-jre-headless パッケージをインストールしてください"
+                                "（ほかの機能はこのまま使えます）。";
+    QTest::newRow("no jar") << "java" << "/nonexistent/vnu.jar"
+                            << "検査プログラム /nonexistent/vnu.jar が見つかりません。";
+}
+
+void TestPageChecker::cannotStart() {
+    // Said once, in Japanese; the check asked for is dropped.
+    QFETCH(QString, java);
+    QFETCH(QString, jar);
+    QFETCH(QString, message);
+    ServiceOptions options;
+    options.java = java;
+    options.jar = jar;
+    PageChecker broken(options);
+    QStringList said;
+    broken.onFailed = [&](const QString& m) { said << m; };
+    broken.Check(1, CheckJob{1, "<p>", ContentTypeFor(false, "utf-8")});
+    QTRY_COMPARE_WITH_TIMEOUT(said, QStringList({message}), 10000);
+    QVERIFY(!broken.Busy(1));
 }
 
 QTEST_GUILESS_MAIN(TestPageChecker)

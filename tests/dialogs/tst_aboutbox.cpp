@@ -31,7 +31,8 @@ void TestAboutBox::textsAndLink() {
         box.MemoVer->toPlainText().split(u'\n'),
         QStringList({"　　パレットヴァージョン", "タグインスペクタ…Ver2.43", "短文パレット…Ver2.40",
                      "リンクパレット…Ver2.43", "画像パレット…Ver2.43", "RGBパレット…Ver2.42", "FONTパレット…Ver2.40",
-                     "表パレット…Ver2.40", "CSSパレット…Ver2.40", "プラグインパレット…Ver2.43"}));
+                     "表パレット…Ver2.40", "CSSパレット…Ver2.40", "プラグインパレット…Ver2.43",
+                     "　　ページ検査", "Nu Html Checker（vnu.jar）", "MIT ライセンス、Java で動きます"}));
     QVERIFY(!box.ProgramIcon->pixmap().isNull());
     QTest::mouseClick(box.UrlLabel, Qt::LeftButton);
     QCOMPARE(shell.opened, QList<QUrl>({page}));
