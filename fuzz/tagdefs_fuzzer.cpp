@@ -1,6 +1,6 @@
 // Fuzz target of the tag definition reader: any file gives groups, tags and
 // attribute rows without a crash.
-#include "palettes/tagins/TagDefinitions.h"
+#include "html/TagDefinitions.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -12,5 +12,5 @@ set(LARKSPUR_FUZZ_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/FormatDateTime.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/platform/Paths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/insert/LinkPath.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../src/palettes/tagins/TagDefinitions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../src/html/TagDefinitions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../src/insert/TagUnderCaret.cpp)

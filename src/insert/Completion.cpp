@@ -2,7 +2,7 @@
 #include "insert/TagUnderCaret.h"
 
 #include "insert/HtmlText.h"
-#include "palettes/tagins/TagDefinitions.h"
+#include "html/TagDefinitions.h"
 #include "platform/FileReader.h"
 #include "platform/IniFile.h"
 

@@ -13,7 +13,7 @@
 #include "palettes/PaletteForm.h"
 #include "palettes/tagins/AttrValueBox.h"
 #include "palettes/tagins/TagComposition.h"
-#include "palettes/tagins/TagDefinitions.h"
+#include "html/TagDefinitions.h"
 #include "platform/Ui.h"
 
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "insert/Markup.h"
 #include "palettes/tagins/Form10key.h"
 #include "palettes/tagins/TagComposition.h"
-#include "palettes/tagins/TagDefinitions.h"
+#include "html/TagDefinitions.h"
 #include "palettes/tagins/TagInsForm.h"
 #include "platform/FontEffectsDialog.h"
 #include "support/TestEnv.h"

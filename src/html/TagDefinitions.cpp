@@ -1,4 +1,4 @@
-#include "palettes/tagins/TagDefinitions.h"
+#include "html/TagDefinitions.h"
 
 namespace larkspur {
 

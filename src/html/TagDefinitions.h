@@ -1,5 +1,7 @@
-// The tag definition file of the tag inspector: groups, the tags of each
-// group, up to 20 attribute rows per tag with a value kind and choices.
+// The tag definition file: groups, the tags of each group, up to 20
+// attribute rows per tag with a value kind and choices. The HTML vocabulary
+// the tag inspector, completion and F3 share (a room of HTML knowledge
+// beneath the palettes and the insertion core).
 //
 //   [GroupDef]  0=Links ...            groups, in key order
 //   [@Links]    0=A ...                tags of a group
