@@ -285,6 +285,8 @@ void TFrameForm::createActions() {
         "ViewFoldAll1", QStringLiteral("すべて折りたたむ(&F)"), QString(), [] { EditForm->FoldAll(true); }, folds);
     command(
         "ViewUnfoldAll1", QStringLiteral("すべて展開(&U)"), QString(), [] { EditForm->FoldAll(false); }, folds);
+    // The page check's panel, and the keyboard to its list.
+    command("ViewCheckResults", QStringLiteral("検査結果(&R)"), QString(), [this] { PageCheck->ShowPanel(); }, {});
     // Palette switches.
     for (int i = 0; i < PaletteCount; ++i) {
         const PaletteSwitchInfo& info = PaletteSwitch(PaletteId(i));
@@ -412,7 +414,7 @@ void TFrameForm::createMenus() {
     SStatusBar->setCheckable(true);
     connect(SStatusBar, &QAction::triggered, this, &TFrameForm::SStatusBarClick);
     show->addSeparator();
-    items(show, {"ViewFoldAll1", "ViewUnfoldAll1"});
+    items(show, {"ViewFoldAll1", "ViewUnfoldAll1", "-", "ViewCheckResults"});
 
     WindowMenu = menu("Window", QStringLiteral("ウィンドウ(&W)"));
     items(WindowMenu, {"WindowTileHorizontal1", "WindowTileVertical1", "WindowCascade1", "WindowArrangeAll1", "-",

@@ -1,5 +1,6 @@
 #include "check/CheckController.h"
 
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace larkspur::check {
@@ -40,6 +41,15 @@ void CheckController::CheckActive() {
     panel_.raise();
     if (const quintptr document = host_.ActiveDocument())
         check(document, true);
+}
+
+void CheckController::ShowPanel() {
+    panel_.show();
+    panel_.raise();
+    QTreeWidget* list = panel_.List();
+    if (!list->currentItem() && list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+    list->setFocus();
 }
 
 void CheckController::Edited(quintptr document) {

@@ -35,6 +35,8 @@ public:
 
     // Checks the active document now and shows the panel.
     void CheckActive();
+    // Shows the panel and gives its list the focus (a row chosen).
+    void ShowPanel();
     // The text of `document` changed.
     void Edited(quintptr document);
     // `document` became active (0: none).

@@ -163,7 +163,8 @@ void TestFrameForm::mainMenu_data() {
                              << "パレット(&P)" << palettes;
     QTest::newRow("View") << "Show1"
                           << "表示(&V)"
-                          << QStringList{"ツールバー(&T)", "ステータスバー(&S)", "-", "すべて折りたたむ(&F)", "すべて展開(&U)"};
+                          << QStringList{"ツールバー(&T)", "ステータスバー(&S)", "-", "すべて折りたたむ(&F)", "すべて展開(&U)", "-",
+                                      "検査結果(&R)"};
     QTest::newRow("Reopen") << "FileReopen1"
                             << "エンコーディングを指定して開き直す(&D)"
                             << QStringList{"UTF-8(&U)",    "Shift_JIS(&S)", "EUC-JP(&E)",

@@ -84,9 +84,13 @@ void TestCheckWindow::findingsListedMarkedAndChosen() {
     QCOMPARE(list->topLevelItem(2)->toolTip(3), QString("Duplicate ID “x”."));
     QVERIFY(list->topLevelItem(0)->text(3).startsWith("要素“img”には"));
     QCOMPARE(form->Marks().size(), size_t(3));
-    // Enter on the duplicate's row selects it in the page, which takes the focus.
-    list->setFocus();
-    list->setCurrentItem(list->topLevelItem(2));
+    // 表示 > 検査結果 takes the keyboard to the list; Enter on the
+    // duplicate's row selects it in the page, which takes the focus.
+    press("ViewCheckResults");
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCOMPARE(list->currentItem(), list->topLevelItem(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(form->SelectedText(), QString("<p id=x>"));
     QCOMPARE(QApplication::focusWidget(), form->Editor);
