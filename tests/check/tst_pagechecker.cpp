@@ -254,6 +254,10 @@ void TestPageChecker::cannotStart_data() {
                                 "（ほかの機能はこのまま使えます）。";
     QTest::newRow("no jar") << "java" << "/nonexistent/vnu.jar"
                             << "検査プログラム /nonexistent/vnu.jar が見つかりません。";
+    // A Java older than the jar's class files says so and ends.
+    QTest::newRow("Java too old") << "old-java" << kJar
+                                  << "Java が古いためページを検査できません。Java 11 以上（default-jre-headless パッケージ）を"
+                                     "インストールしてください。";
 }
 
 void TestPageChecker::cannotStart() {
@@ -261,6 +265,17 @@ void TestPageChecker::cannotStart() {
     QFETCH(QString, java);
     QFETCH(QString, jar);
     QFETCH(QString, message);
+    QTemporaryDir dir;
+    if (java == u"old-java") {
+        java = dir.filePath("java");
+        QFile script(java);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'Error: LinkageError occurred while loading main class nu.validator.servlet.Main' >&2\n"
+                     "echo '\tjava.lang.UnsupportedClassVersionError: nu/validator/servlet/Main has been compiled by a "
+                     "more recent version of the Java Runtime' >&2\nexit 1\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
     ServiceOptions options;
     options.java = java;
     options.jar = jar;
