@@ -110,8 +110,31 @@ void pruneOrigins(CodeOrigins& origins, const Table& t) {
     }
 }
 
-// Code page 932 and EUC-JP: one, two or (EUC-JP's 0x8F) three bytes a
-// character, by table.
+// The code at p (not ASCII) of code page 932 or EUC-JP: one, two or
+// (EUC-JP's 0x8F) three bytes, and its character (kNoChar for none).
+struct CodeAt {
+    int length = 1;
+    quint32 code = 0;
+    char16_t ch = kNoChar;
+};
+
+CodeAt codeAt(const Table& t, const unsigned char* p, const unsigned char* end) {
+    CodeAt c;
+    const unsigned char b = *p;
+    if (t.euc && b == 0x8F && end - p >= 3 && t.isTrail(p[1]) && t.isTrail(p[2])) {
+        c.length = 3;
+        c.code = 0x8F0000 | quint32(p[1] << 8 | p[2]);
+    } else if (t.isLead(b) && p + 1 < end && t.isTrail(p[1])) {
+        c.length = 2;
+        c.code = quint32(b << 8 | p[1]);
+    } else {
+        c.code = 0x100 | b;
+    }
+    c.ch = t.decode(c.code);
+    return c;
+}
+
+// Code page 932 and EUC-JP, by table.
 DecodedText decodeByTable(QByteArrayView bytes, const Table& t, TextEncoding encoding) {
     DecodedText d;
     d.encoding = encoding;
@@ -129,38 +152,16 @@ DecodedText decodeByTable(QByteArrayView bytes, const Table& t, TextEncoding enc
         p = ascii;
         if (p >= end)
             break;
-        const unsigned char b = *p;
-        if (t.euc && b == 0x8F && end - p >= 3 && t.isTrail(p[1]) && t.isTrail(p[2])) {
-            const quint32 code = 0x8F0000 | quint32(p[1] << 8 | p[2]);
-            const char16_t ch = t.decode(code);
-            if (ch != kNoChar)
-                put(ch, code);
-            else
-                for (int i = 0; i < 3; ++i)
-                    appendEscape(d, p[i]);
-            p += 3;
-            continue;
+        const CodeAt c = codeAt(t, p, end);
+        // A code that is no character: its bytes are kept as escapes, all
+        // of them (the second may look like ASCII, a backslash or a quote).
+        if (c.ch == kNoChar) {
+            for (int i = 0; i < c.length; ++i)
+                appendEscape(d, p[i]);
+        } else {
+            put(c.ch, c.code);
         }
-        if (t.isLead(b) && p + 1 < end && t.isTrail(p[1])) {
-            const quint32 code = quint32(b << 8 | p[1]);
-            const char16_t ch = t.decode(code);
-            // An unassigned two-byte code: both bytes are kept as escapes
-            // (the second may look like ASCII, a backslash or a quote).
-            if (ch != kNoChar) {
-                put(ch, code);
-            } else {
-                appendEscape(d, b);
-                appendEscape(d, p[1]);
-            }
-            p += 2;
-            continue;
-        }
-        const char16_t ch = t.single[b];
-        if (ch == kNoChar)
-            appendEscape(d, b);
-        else
-            put(ch, 0x100 | b);
-        ++p;
+        p += c.length;
     }
     pruneOrigins(d.origins, t);
     return d;
@@ -342,23 +343,12 @@ Reading readingOf(QByteArrayView bytes, const Table& t) {
         p = skipAscii(p, end);
         if (p >= end)
             break;
-        const unsigned char b = *p;
-        int n = 1;
-        char16_t ch = kNoChar;
-        if (t.euc && b == 0x8F && end - p >= 3 && t.isTrail(p[1]) && t.isTrail(p[2])) {
-            n = 3;
-            ch = t.three[p[1] << 8 | p[2]];
-        } else if (t.isLead(b) && p + 1 < end && t.isTrail(p[1])) {
-            n = 2;
-            ch = t.two[b << 8 | p[1]];
-        } else {
-            ch = t.single[b];
-        }
-        if (ch == kNoChar)
+        const CodeAt c = codeAt(t, p, end);
+        if (c.ch == kNoChar)
             ++r.errors;
-        else if (ch >= 0x3041 && ch <= 0x309F)
+        else if (c.ch >= 0x3041 && c.ch <= 0x309F)
             ++r.hiragana;
-        p += n;
+        p += c.length;
     }
     return r;
 }
