@@ -6,6 +6,7 @@
 #include "dialogs/AboutBox.h"
 #include "dialogs/OptionForm.h"
 
+#include "app/BrowserWiring.h"
 #include "app/FindInFilesWiring.h"
 #include "app/Icons.h"
 #include "app/PaletteSwitches.h"
@@ -52,7 +53,8 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     FrameForm = this;
     Documents = std::make_unique<DocumentCommands>(*this, ui_);
     HtmlAssist = std::make_unique<HtmlAssistCommands>(*this, ui_);
-    Browser = std::make_unique<BrowserLink>(*this, ui_, shell_);
+    BrowserWiring = std::make_unique<FrameBrowserHost>(*this);
+    Browser = std::make_unique<BrowserLink>(*BrowserWiring, shell_);
     InstallFontSubstitutions();
     // 1. The components.
     setObjectName(QStringLiteral("FrameForm"));

@@ -34,6 +34,7 @@ namespace larkspur {
 class ActionList;
 class BrowserLink;
 class DocumentCommands;
+class FrameBrowserHost;
 class FindInFiles;
 class FrameFindInFilesHost;
 class HtmlAssistCommands;
@@ -90,6 +91,7 @@ public:
     // Controllers of the commands.
     std::unique_ptr<DocumentCommands> Documents;
     std::unique_ptr<HtmlAssistCommands> HtmlAssist;
+    std::unique_ptr<FrameBrowserHost> BrowserWiring; // what the browser link sees of the window
     std::unique_ptr<BrowserLink> Browser;
     std::unique_ptr<FrameFindInFilesHost> FindFilesHost;
     std::unique_ptr<FindInFiles> FindFiles; // find in files and its results panel

@@ -2,9 +2,9 @@
 // and the two link slots (a Chromium-family browser and Firefox) that show
 // the document and hand back the page they show for editing.
 //
-// Owned by TFrameForm; holds references to it, its Ui and its Shell. The
-// per-browser actions belong to the main window's action list; ClearBrowserMenu
-// frees exactly those that BuildBrowserMenu made last.
+// Owned by the main window; holds references to its BrowserHost and its
+// Shell. The per-browser actions belong to the main window's action list;
+// ClearBrowserMenu frees exactly those that BuildBrowserMenu made last.
 #pragma once
 
 #include "browser/BrowserRules.h"
@@ -15,13 +15,13 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 
 namespace larkspur {
 
-class TFrameForm;
-class Ui;
+class BrowserHost;
 class Shell;
 
 class BrowserLink {
@@ -29,10 +29,10 @@ public:
     // Makes the transport of a slot's conversation (tests install their
     // own). By default the Chromium slot speaks the DevTools protocol; a slot
     // without a transport keeps its commands disabled.
-    using TransportFactory = std::function<std::unique_ptr<LinkTransport>(BrowserSlot slot, TFrameForm& frame)>;
+    using TransportFactory = std::function<std::unique_ptr<LinkTransport>(BrowserSlot slot, BrowserHost& host)>;
     static void SetTransportFactory(TransportFactory factory);
 
-    BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell);
+    BrowserLink(BrowserHost& host, Shell& shell);
     ~BrowserLink();
 
     void BuildBrowserMenu();
@@ -63,14 +63,13 @@ public:
     std::unique_ptr<DdeClientConv> DdeClientConvNN;
 
 private:
-    // Saves the active document; false when it has no name afterwards.
-    bool saveActive();
+    // The executable of a link slot.
+    QString slotPath(BrowserSlot slot) const;
     void linkFailed();
     // Asks the linked browser to show the file; "Request failed！" without an answer.
     void request(DdeClientConv& conv, const QString& path);
 
-    TFrameForm& frame_;
-    Ui& ui_;
+    BrowserHost& host_;
     Shell& shell_;
     QList<QAction*> actions_;
     bool openingInBrowser_ = false;

@@ -92,7 +92,7 @@ void TestBrowserLink::initTestCase() {
     g_browsers[0] = &ie;
     g_browsers[1] = &nn;
     BrowserLink::SetTransportFactory(
-        [](BrowserSlot slot, TFrameForm&) { return std::make_unique<ScriptedTransport>(slot); });
+        [](BrowserSlot slot, BrowserHost&) { return std::make_unique<ScriptedTransport>(slot); });
 }
 
 void TestBrowserLink::init() {
