@@ -222,6 +222,16 @@ void TFrameForm::createActions() {
         "BrowserNNEdit", QStringLiteral("Larkspurで編集(&E)..."),
         QStringLiteral("表示しているファイルをLarkspurで編集"), [b, nn] { b->EditExecute(nn); },
         [b, nn] { return b->SlotUpdate(nn); });
+    // Checked by the browser link as it follows the setting.
+    command(
+        "BrowserLivePreview", QStringLiteral("ライブプレビュー(&L)"),
+        QStringLiteral("入力中の内容を連携ブラウザに表示する"),
+        [this, b] {
+            LivePreview = Action(QStringLiteral("BrowserLivePreview"))->isChecked();
+            b->LivePreviewChanged();
+        },
+        {})
+        ->setCheckable(true);
     // HTML assist.
     HtmlAssistCommands* h = HtmlAssist.get();
     command(
@@ -337,6 +347,7 @@ void TFrameForm::createMenus() {
     QMenu* nn = BrowserParent->addMenu(QStringLiteral("&Firefox"));
     nn->setObjectName(QStringLiteral("NNDDE"));
     items(nn, {"BrowserNNOpen", "BrowserNNEdit"});
+    items(BrowserParent, {"BrowserLivePreview"});
     BrowserParent->addSeparator()->setObjectName(QStringLiteral("N7"));
     ActionList1->UpdateBeforeShowing(ie);
     ActionList1->UpdateBeforeShowing(nn);
@@ -488,6 +499,17 @@ void TFrameForm::SetCurrentFile(const QString& file) { CurrentFile = file; }
 void TFrameForm::DocumentSaved(const QString& path) {
     Browser->ReloadPreviews(path);
     DocumentOpened(path);
+}
+
+// Both may come while the window is being destroyed, after its browser link.
+void TFrameForm::DocumentEdited(TEditForm& form) {
+    if (Browser)
+        Browser->DocumentEdited(form.windowTitle());
+}
+
+void TFrameForm::DocumentClosed(TEditForm& form) {
+    if (Browser)
+        Browser->DocumentClosed(form.windowTitle());
 }
 
 void TFrameForm::AboutClick() {

@@ -160,6 +160,8 @@ public:
     QMenu* DocumentContextMenu() override { return EditPopupMenu; }
     void DocumentSaved(const QString& path) override;
     void DocumentOpened(const QString& path) override;
+    void DocumentEdited(TEditForm& form) override;
+    void DocumentClosed(TEditForm& form) override;
 
     // Recent files and the last session.
     void FileRecentClick(const QString& path);

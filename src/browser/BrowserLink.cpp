@@ -1,10 +1,11 @@
 #include "browser/BrowserLink.h"
 
-#include "app/Settings.h"
 #include "app/Icons.h"
+#include "app/Settings.h"
 #include "browser/BiDiTransport.h"
-#include "browser/DevToolsTransport.h"
 #include "browser/BrowserHost.h"
+#include "browser/DevToolsTransport.h"
+#include "browser/LivePreview.h"
 #include "platform/ActionList.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -110,6 +111,9 @@ BrowserLink::BrowserLink(BrowserHost& host, Shell& shell) : host_(host), shell_(
     };
     DdeClientConvIE = make(BrowserSlot::IE);
     DdeClientConvNN = make(BrowserSlot::NN);
+    live_ = std::make_unique<LivePreview>(host_, [this](BrowserSlot slot) -> LinkTransport* {
+        return SlotUpdate(slot) ? Conversation(slot).Transport() : nullptr;
+    });
     pendingTimer_.setInterval(250);
     QObject::connect(&pendingTimer_, &QTimer::timeout, &pendingTimer_, [this] { PollPendingOpens(); });
 }
@@ -155,6 +159,7 @@ void BrowserLink::BuildBrowserMenu() {
     const QString firefoxProfile = linkProfile(QStringLiteral("firefox-profile"));
     DdeClientConvNN->ServiceArguments = BiDiTransport::StartArguments(settings.NNPort, firefoxProfile);
     DdeClientConvNN->BeforeStart = [firefoxProfile] { BiDiTransport::PrepareProfile(firefoxProfile); };
+    LivePreviewChanged();
     host_.UpdateActions();
 }
 
@@ -198,9 +203,22 @@ bool BrowserLink::SlotUpdate(BrowserSlot slot) const {
 
 bool BrowserLink::OpenUpdate(BrowserSlot slot) const { return host_.ActiveDocument() && SlotUpdate(slot); }
 
+void BrowserLink::LivePreviewChanged() {
+    const bool on = host_.Settings().LivePreview;
+    if (QAction* item = host_.Action(QStringLiteral("BrowserLivePreview")))
+        item->setChecked(on);
+    live_->SetEnabled(on);
+}
+
+void BrowserLink::DocumentEdited(const QString& path) { live_->DocumentEdited(path); }
+
+void BrowserLink::DocumentClosed(const QString& path) { live_->DocumentClosed(path); }
+
 void BrowserLink::ReloadPreviews(const QString& path) {
     if (openingInBrowser_)
         return; // the open command reloads the tab itself
+    if (live_->DocumentSaved(path))
+        return; // the live preview brings the tabs to the file without waiting
     // Only slots the user has set up; a browser that is not running answers
     // at once (the connection is refused), one that hangs costs a second.
     if (FileExists(slotPath(BrowserSlot::IE)) && DdeClientConvIE->Transport())

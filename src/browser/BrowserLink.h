@@ -22,6 +22,7 @@ class QAction;
 namespace larkspur {
 
 class BrowserHost;
+class LivePreview;
 class Shell;
 
 class BrowserLink {
@@ -47,8 +48,15 @@ public:
     bool SlotUpdate(BrowserSlot slot) const;
     bool OpenUpdate(BrowserSlot slot) const;
     // After a save: the tabs of the linked browsers that show the file
-    // reload, so that the preview follows the file.
+    // reload, so that the preview follows the file (with the live preview
+    // on, unless they show the saved text already).
     void ReloadPreviews(const QString& path);
+    // The live preview: the setting changed (the check item follows it),
+    // a document was edited or closed.
+    void LivePreviewChanged();
+    void DocumentEdited(const QString& path);
+    void DocumentClosed(const QString& path);
+    LivePreview& Live() { return *live_; }
     // The files waiting for a browser that was started and is still coming
     // up: each is shown once its browser answers, without holding up the
     // window meanwhile ("Link failed！" when it never does). Runs on a timer.
@@ -76,6 +84,7 @@ private:
     // Per slot, the file to show once its starting browser answers.
     QString pendingPath_[2];
     QTimer pendingTimer_;
+    std::unique_ptr<LivePreview> live_;
 };
 
 // The icon of a browser executable: that of the desktop entry whose Exec

@@ -55,6 +55,7 @@ public:
     QCheckBox* CheckBoxSession = nullptr;     // "前回のファイルを開く(&S)"
     QCheckBox* CheckBoxFolding = nullptr;     // "折りたたみを使う(&K)"
     QCheckBox* CheckBoxCloseTags = nullptr;   // "終了タグを自動で入れる(&E)"
+    QCheckBox* CheckBoxLivePreview = nullptr; // "ライブプレビュー(&L)"
     QLineEdit* EditFolderPath = nullptr;
     QPushButton* ButtonFolder = nullptr;
     // "ブラウザ"

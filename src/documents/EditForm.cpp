@@ -98,6 +98,8 @@ TEditForm::TEditForm(DocumentHost& host, QWidget* parent) : QMdiSubWindow(parent
     styler_ = new BackgroundStyler(*Editor);
     connect(Editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int length) {
         using B = QsciScintillaBase;
+        if (type & (B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE))
+            host_.DocumentEdited(*this);
         if (type & B::SC_MOD_BEFOREINSERT) {
             styler_->BeforeModify(position, length, 0);
         } else if (type & B::SC_MOD_BEFOREDELETE) {
@@ -730,6 +732,7 @@ void TEditForm::Reload() {
 }
 
 void TEditForm::FormClose() {
+    host_.DocumentClosed(*this);
     host_.SetCurrentFile(QString());
     EditForm = nullptr;
 }
