@@ -255,6 +255,7 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
     for (QMdiSubWindow* child : Children())
         if (auto* form = dynamic_cast<TEditForm*>(child))
             form->CloseWithoutQuery();
+    Browser->ShowFilesAtExit();
     event->accept();
 }
 

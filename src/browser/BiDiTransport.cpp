@@ -124,9 +124,12 @@ void BiDiTransport::newSocket() {
             sessionRequest_ =
                 send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
     });
+    // A connection that could not be made says why through error(), which
+    // the waiters for a session hear; commands under way fail here.
     QObject::connect(socket_, &QWebSocket::disconnected, socket_, [this] {
         session_ = false;
-        failCallbacks();
+        for (auto& next : std::exchange(callbacks_, {}))
+            next(std::nullopt);
     });
     QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket_, [this](QAbstractSocket::SocketError error) {
         const PreviewResult result =
@@ -330,7 +333,7 @@ void BiDiTransport::commandAsync(const QString& method, const QJsonObject& param
 bool BiDiTransport::StartPreview(const PreviewUpdate& update, std::function<void(PreviewResult)> done) {
     if (!previews_)
         previews_ = std::make_unique<QObject>();
-    QPointer<PreviewJob> job = new PreviewJob(previews_.get(), std::move(done));
+    QPointer<PreviewJob> job = new PreviewJob(previews_.get(), update, std::move(done));
     sessionAsync([this, job, update](PreviewResult session) {
         if (!job)
             return;

@@ -214,6 +214,8 @@ void BrowserLink::DocumentEdited(const QString& path) { live_->DocumentEdited(pa
 
 void BrowserLink::DocumentClosed(const QString& path) { live_->DocumentClosed(path); }
 
+void BrowserLink::ShowFilesAtExit() { live_->ShowFilesNow(1000); }
+
 void BrowserLink::ReloadPreviews(const QString& path) {
     if (openingInBrowser_)
         return; // the open command reloads the tab itself

@@ -56,6 +56,9 @@ public:
     void LivePreviewChanged();
     void DocumentEdited(const QString& path);
     void DocumentClosed(const QString& path);
+    // The window closes, its documents closed: pages that show unsaved text
+    // show their files again.
+    void ShowFilesAtExit();
     LivePreview& Live() { return *live_; }
     // The files waiting for a browser that was started and is still coming
     // up: each is shown once its browser answers, without holding up the

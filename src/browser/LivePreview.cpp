@@ -112,6 +112,26 @@ bool LivePreview::DocumentSaved(const QString& path) {
     return true;
 }
 
+void LivePreview::ShowFilesNow(int timeoutMs) {
+    pause_.stop();
+    edited_.clear();
+    enabled_ = false;
+    for (BrowserSlot slot : {BrowserSlot::IE, BrowserSlot::NN}) {
+        Slot& s = slots_[int(slot)];
+        QSet<QString> files(s.shown.keyBegin(), s.shown.keyEnd());
+        if (s.inFlight)
+            files.insert(s.inFlight->path);
+        for (const PreviewUpdate& u : std::as_const(s.waiting))
+            files.insert(u.path);
+        s.waiting.clear();
+        s.shown.clear();
+        LinkTransport* transport = transport_(slot);
+        for (const QString& path : std::as_const(files))
+            if (transport && PreviewKindOf(path) == PreviewKind::Page)
+                transport->ReloadPagesShowing(path, timeoutMs);
+    }
+}
+
 bool LivePreview::settledOn(const Slot& s, const QString& path, const QString& text) const {
     for (const PreviewUpdate& u : s.waiting)
         if (u.path == path)

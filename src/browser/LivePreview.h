@@ -33,7 +33,7 @@ PreviewKind PreviewKindOf(const QString& path);
 class LivePreview {
 public:
     // The pause after the last keystroke before the tabs follow.
-    static constexpr int kPauseMs = 200;
+    static constexpr int kPauseMs = 150;
     // Documents above this size (UTF-8 bytes) are shown at the save only.
     static constexpr qsizetype kMaxBytes = 8 * 1024 * 1024;
 
@@ -55,12 +55,17 @@ public:
     // the tabs (a reload unless they already show the saved text); false
     // when it is off and the caller reloads them as without it.
     bool DocumentSaved(const QString& path);
+    // The program ends: tabs that show unsaved text of pages show their
+    // files again now, waiting for each browser up to `timeoutMs`, as a
+    // save's reload does. Nothing is sent after this.
+    void ShowFilesNow(int timeoutMs);
 
     // What a slot is doing, for the window and for tests.
     bool InFlight(BrowserSlot slot) const { return slots_[int(slot)].inFlight.has_value(); }
     QList<PreviewUpdate> Waiting(BrowserSlot slot) const { return slots_[int(slot)].waiting; }
-    // Whether the slot's tabs show unsaved text of `path`.
+    // Whether the slot's tabs show unsaved text of `path`, and which.
     bool ShowsText(BrowserSlot slot, const QString& path) const { return slots_[int(slot)].shown.contains(path); }
+    QString ShownText(BrowserSlot slot, const QString& path) const { return slots_[int(slot)].shown.value(path); }
 
     static QString TooLargeMessage();
     static QString FailedMessage();

@@ -1,12 +1,19 @@
 #include "browser/PreviewJob.h"
 
+#include <algorithm>
+
 namespace larkspur {
 
-PreviewJob::PreviewJob(QObject* parent, std::function<void(PreviewResult)> done)
+int PreviewJob::TimeoutFor(const PreviewUpdate& update) {
+    // 4 s more for each million characters.
+    return kTimeoutMs + int(std::min<qsizetype>(update.text.size(), 64 << 20) / 250);
+}
+
+PreviewJob::PreviewJob(QObject* parent, const PreviewUpdate& update, std::function<void(PreviewResult)> done)
     : QObject(parent), done_(std::move(done)) {
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { Finish(PreviewResult::Failed); });
-    timer_.start(kTimeoutMs);
+    timer_.start(TimeoutFor(update));
 }
 
 void PreviewJob::Finish(PreviewResult result) {

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void livePreviewRestylesPagesInPlace();
     void livePreviewOfHostileText_data();
     void livePreviewOfHostileText();
+    void livePreviewOfAShiftJisPage();
     void livePreviewSurvivesAKilledBrowser(); // last: it ends the browser
 };
 
@@ -364,6 +365,26 @@ void TestChromiumLink::livePreviewOfHostileText() {
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "String(" + expression + ")").toString(), shown, 15000);
     QCOMPARE(EditForm->Text(), before); // the preview never changes the editor's text
     QCOMPARE(ReadFileBytes(page), QByteArray("<p id=p>file</p>"));
+}
+
+void TestChromiumLink::livePreviewOfAShiftJisPage() {
+    // The page is sent as the text the editor shows, decoded: the browser
+    // shows the characters a save and reload would show, also those the
+    // code page cannot hold (a save writes them as character references).
+    const QByteArray file = "<meta charset=\"Shift_JIS\"><title>\x93\xfa\x96\x7b</title><p id=p>\x93\xfa\x96\x7b</p>";
+    const QString page = f->Path("sjis-live.html");
+    QVERIFY(WriteFileBytes(page, file));
+    openInBrowser(page);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(),
+                              QString("日本"), 10000);
+    const QByteArray added = QString("<p id=q>語é😀</p>").toUtf8();
+    EditForm->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(added.size()), added.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "String(document.getElementById('q') && "
+                                             "document.getElementById('q').textContent)")
+                                  .toString(),
+                              QString("語é😀"), 10000);
+    QCOMPARE(evaluate(page, "document.getElementById('p').textContent").toString(), QString("日本"));
+    QCOMPARE(ReadFileBytes(page), file);
 }
 
 void TestChromiumLink::livePreviewSurvivesAKilledBrowser() {

@@ -20,6 +20,7 @@ public:
     bool Connect(int) override { return true; }
     void Disconnect() override {}
     std::optional<QString> Request(const QString&, const QString&, int) override { return QString(); }
+    void ReloadPagesShowing(const QString& path, int) override { reloaded << path; }
     bool StartPreview(const PreviewUpdate& update, std::function<void(PreviewResult)> done) override {
         started << update;
         pending.push_back(std::move(done));
@@ -33,6 +34,7 @@ public:
         done(result);
     }
     QList<PreviewUpdate> started;
+    QStringList reloaded;
     std::vector<std::function<void(PreviewResult)>> pending;
 };
 
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void faultsNotedOnceUntilAnUpdateGoesThrough();
     void aBrowserNotRunningIsNoFault();
     void aSlotNotSetUpGetsNothing();
+    void atTheEndPagesShowTheirFilesAtOnce();
 };
 
 void TestLivePreview::previewKinds_data() {
@@ -343,6 +346,24 @@ void TestLivePreview::aSlotNotSetUpGetsNothing() {
     typeAndPause(kPage, "<p>a");
     QVERIFY(firefox->started.isEmpty());
     QCOMPARE(chromium->started.size(), 1);
+}
+
+void TestLivePreview::atTheEndPagesShowTheirFilesAtOnce() {
+    typeAndPause(kPage, "<p>shown");
+    chromium->Finish();
+    typeAndPause("/site/other.html", "<p>in flight"); // Chromium: waiting; Firefox: waiting behind the first
+    typeAndPause(kStyle, "p{}");
+    live->ShowFilesNow(1000);
+    // Pages are reloaded, without waiting for the updates under way; style
+    // sheets go with their pages.
+    chromium->reloaded.sort();
+    QCOMPARE(chromium->reloaded, QStringList({"/site/index.html", "/site/other.html"}));
+    firefox->reloaded.sort();
+    QCOMPARE(firefox->reloaded, QStringList({"/site/index.html", "/site/other.html"}));
+    // Nothing more goes out.
+    chromium->Finish();
+    typeAndPause(kPage, "<p>late");
+    QCOMPARE(chromium->started.size(), 2);
 }
 
 QTEST_MAIN(TestLivePreview)
