@@ -174,8 +174,7 @@ void latency(BrowserSlot slot, const QString& program, const QStringList& args, 
                 QElapsedTimer clock;
                 clock.start();
                 const QString text = form->Text();
-                while (clock.elapsed() < 15000 &&
-                       !(live.ShownText(slot, path) == text && !live.InFlight(slot)))
+                while (clock.elapsed() < 15000 && !(live.ShownText(slot, path) == text && !live.InFlight(slot)))
                     QApplication::processEvents(QEventLoop::AllEvents, 1);
                 times << clock.nsecsElapsed() / 1e6;
             }
@@ -204,8 +203,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     QTemporaryDir profiles;
     const int chromiumPort = freePort();
-    QStringList chromiumArgs = {QStringLiteral("--headless=new"), QStringLiteral("--disable-gpu"),
-                                QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+    QStringList chromiumArgs = {QStringLiteral("--headless=new"),
+                                QStringLiteral("--disable-gpu"),
+                                QStringLiteral("--no-first-run"),
+                                QStringLiteral("--disable-background-networking"),
                                 QStringLiteral("--remote-debugging-port=%1").arg(chromiumPort),
                                 QStringLiteral("--user-data-dir=") + profiles.filePath(QStringLiteral("chromium"))};
     if (geteuid() == 0)

@@ -30,8 +30,8 @@ QToolButton* FrameBrowserHost::BrowserButton() {
 QAction* FrameBrowserHost::Action(const QString& name) const { return frame_.Action(name); }
 
 void FrameBrowserHost::SetSlotMenuIcon(BrowserSlot slot, const QIcon& icon) {
-    if (auto* menu = frame_.findChild<QMenu*>(slot == BrowserSlot::IE ? QStringLiteral("IEDDE")
-                                                                      : QStringLiteral("NNDDE")))
+    if (auto* menu =
+            frame_.findChild<QMenu*>(slot == BrowserSlot::IE ? QStringLiteral("IEDDE") : QStringLiteral("NNDDE")))
         menu->setIcon(icon);
 }
 

@@ -223,14 +223,13 @@ void TFrameForm::createActions() {
         QStringLiteral("表示しているファイルをLarkspurで編集"), [b, nn] { b->EditExecute(nn); },
         [b, nn] { return b->SlotUpdate(nn); });
     // Checked by the browser link as it follows the setting.
-    command(
-        "BrowserLivePreview", QStringLiteral("ライブプレビュー(&L)"),
-        QStringLiteral("入力中の内容を連携ブラウザに表示する"),
-        [this, b] {
-            LivePreview = Action(QStringLiteral("BrowserLivePreview"))->isChecked();
-            b->LivePreviewChanged();
-        },
-        {})
+    command("BrowserLivePreview", QStringLiteral("ライブプレビュー(&L)"),
+            QStringLiteral("入力中の内容を連携ブラウザに表示する"),
+            [this, b] {
+                LivePreview = Action(QStringLiteral("BrowserLivePreview"))->isChecked();
+                b->LivePreviewChanged();
+            },
+            {})
         ->setCheckable(true);
     // HTML assist.
     HtmlAssistCommands* h = HtmlAssist.get();

@@ -131,12 +131,14 @@ void BiDiTransport::newSocket() {
         for (auto& next : std::exchange(callbacks_, {}))
             next(std::nullopt);
     });
-    QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket_, [this](QAbstractSocket::SocketError error) {
-        const PreviewResult result =
-            error == QAbstractSocket::ConnectionRefusedError ? PreviewResult::NoBrowser : PreviewResult::Failed;
-        for (auto& waiter : std::exchange(sessionWaiters_, {}))
-            waiter(result);
-    });
+    QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket_,
+                     [this](QAbstractSocket::SocketError error) {
+                         const PreviewResult result = error == QAbstractSocket::ConnectionRefusedError
+                                                          ? PreviewResult::NoBrowser
+                                                          : PreviewResult::Failed;
+                         for (auto& waiter : std::exchange(sessionWaiters_, {}))
+                             waiter(result);
+                     });
     socket_->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/session").arg(port_())));
 }
 
@@ -382,9 +384,10 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
                                          : QJsonObject{{QStringLiteral("type"), QStringLiteral("null")}};
             call(RestyleFunction(), context, QJsonArray{string(address), text}, job->Part());
         } else if (showsFile && update.kind == PreviewUpdate::Kind::File) {
-            commandAsync(QStringLiteral("browsingContext.reload"),
-                         QJsonObject{{QStringLiteral("context"), context}, {QStringLiteral("wait"), QStringLiteral("complete")}},
-                         [part = job->Part()](std::optional<QJsonObject> result) { part(result.has_value()); });
+            commandAsync(
+                QStringLiteral("browsingContext.reload"),
+                QJsonObject{{QStringLiteral("context"), context}, {QStringLiteral("wait"), QStringLiteral("complete")}},
+                [part = job->Part()](std::optional<QJsonObject> result) { part(result.has_value()); });
         } else if (showsFile && !update.styleSheet) {
             call(ReplaceDocumentFunction(), context, QJsonArray{string(update.text)}, job->Part());
         }

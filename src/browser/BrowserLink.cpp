@@ -256,13 +256,14 @@ void BrowserLink::OpenExecute(BrowserSlot slot) {
 }
 
 void BrowserLink::linkFailed() {
-    host_.GetUi().MessageBox(host_.Window(), QStringLiteral("Link failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop, MsgButtons::Ok);
+    host_.GetUi().MessageBox(host_.Window(), QStringLiteral("Link failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop,
+                             MsgButtons::Ok);
 }
 
 void BrowserLink::request(DdeClientConv& conv, const QString& path) {
     if (!conv.RequestData(OpenUrlItem(path)))
-        host_.GetUi().MessageBox(host_.Window(), QStringLiteral("Request failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop,
-                       MsgButtons::Ok);
+        host_.GetUi().MessageBox(host_.Window(), QStringLiteral("Request failed！"), QStringLiteral("Larkspur"),
+                                 MsgIcon::Stop, MsgButtons::Ok);
 }
 
 void BrowserLink::PollPendingOpens() {

@@ -48,7 +48,8 @@ public:
             }
         });
         QObject::connect(&socket_, &QWebSocket::disconnected, this, [this] { end(false); });
-        QObject::connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] { end(false); });
+        QObject::connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                         [this] { end(false); });
         const QUrl url(webSocketUrl);
         if (url.host() != u"127.0.0.1" && url.host() != u"localhost" && url.host() != u"::1") {
             QTimer::singleShot(0, this, [this] { end(false); }); // only ever spoken on this machine
@@ -267,11 +268,10 @@ void reloadPage(PageSession* page, const QString& script) {
 
 void evaluateIn(PageSession* page, const QString& expression) {
     page->OnOpen([page, expression] {
-        page->Call(QStringLiteral("Runtime.evaluate"),
-                   QJsonObject{{QStringLiteral("expression"), expression}, {QStringLiteral("returnByValue"), true}},
-                   [page](const QJsonObject& result) {
-                       page->end(!result.contains(QStringLiteral("exceptionDetails")));
-                   });
+        page->Call(
+            QStringLiteral("Runtime.evaluate"),
+            QJsonObject{{QStringLiteral("expression"), expression}, {QStringLiteral("returnByValue"), true}},
+            [page](const QJsonObject& result) { page->end(!result.contains(QStringLiteral("exceptionDetails"))); });
     });
 }
 } // namespace
@@ -307,8 +307,8 @@ bool DevToolsTransport::StartPreview(const PreviewUpdate& update, std::function<
             const QString socketUrl = target.value(QStringLiteral("webSocketDebuggerUrl")).toString();
             const bool showsFile = ShowsFile(url, update.path);
             if (update.styleSheet && !showsFile) {
-                const QString text = update.kind == PreviewUpdate::Kind::Text ? JsString(update.text)
-                                                                               : QStringLiteral("null");
+                const QString text =
+                    update.kind == PreviewUpdate::Kind::Text ? JsString(update.text) : QStringLiteral("null");
                 evaluateIn(new PageSession(socketUrl, job, job->Part()),
                            u'(' + RestyleFunction() + QStringLiteral(")(") + JsString(address) + u',' + text + u')');
             } else if (showsFile && update.kind == PreviewUpdate::Kind::File) {

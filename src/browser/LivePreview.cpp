@@ -17,9 +17,7 @@ QString LivePreview::TooLargeMessage() {
     return QStringLiteral("8 MB を超える文書は、ライブプレビューではなく保存したときにブラウザに表示されます");
 }
 
-QString LivePreview::FailedMessage() {
-    return QStringLiteral("ライブプレビューをブラウザに送れませんでした");
-}
+QString LivePreview::FailedMessage() { return QStringLiteral("ライブプレビューをブラウザに送れませんでした"); }
 
 LivePreview::LivePreview(BrowserHost& host, std::function<LinkTransport*(BrowserSlot)> transport)
     : host_(host), transport_(std::move(transport)) {

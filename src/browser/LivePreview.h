@@ -73,7 +73,7 @@ public:
 private:
     struct Slot {
         std::optional<PreviewUpdate> inFlight;
-        QList<PreviewUpdate> waiting; // at most one per file
+        QList<PreviewUpdate> waiting;  // at most one per file
         QHash<QString, QString> shown; // file -> the text its tabs show in its place
         bool failing = false;          // noted once until an update goes through
     };

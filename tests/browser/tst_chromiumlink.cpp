@@ -11,9 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMdiSubWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QMdiSubWindow>
 #include <QProcess>
 #include <QStatusBar>
 #include <QWebSocket>
@@ -270,14 +270,15 @@ void TestChromiumLink::livePreviewFollowsTyping() {
     EditForm->Editor->setText("<title>typed</title><script>let n = 2; document.title += ' ' + n;</script>"
                               "<div style='height:5000px'></div><p id=p>typed</p>");
     QTest::keyClicks(EditForm->Editor, "!");
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(),
-                              QString("typed"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("typed"),
+                              10000);
     QTRY_VERIFY_WITH_TIMEOUT(!f->frame->Browser->Live().InFlight(BrowserSlot::IE), 10000);
     QCOMPARE(evaluate(page, "document.title").toString(), QString("typed 2"));
     QCOMPARE(evaluate(page, "location.href").toString(), QUrl::fromLocalFile(page).toString());
     // Where the reload left it: the browser restores a position by an element
     // in view, within a few pixels.
-    QVERIFY2(qAbs(evaluate(page, "scrollY").toInt() - 1500) <= 40, qPrintable(evaluate(page, "String(scrollY)").toString()));
+    QVERIFY2(qAbs(evaluate(page, "scrollY").toInt() - 1500) <= 40,
+             qPrintable(evaluate(page, "String(scrollY)").toString()));
     QCOMPARE(ReadFileBytes(page), file);
     QStringList beside = QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     beside.removeAll("larkspur.ini");
@@ -285,8 +286,8 @@ void TestChromiumLink::livePreviewFollowsTyping() {
     QCOMPARE(tabsShowing(page), 1);
     // Closed without saving: the tab shows the file again.
     EditForm->CloseWithoutQuery();
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(),
-                              QString("file"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("file"),
+                              10000);
     QCOMPARE(ReadFileBytes(page), file);
 }
 
@@ -339,17 +340,22 @@ void TestChromiumLink::livePreviewOfHostileText_data() {
     QTest::addColumn<QString>("expression");
     QTest::addColumn<QString>("shown");
     QTest::newRow("unclosed script") << "<p id=p>before</p><script>document.title = 'ran'"
-                                     << "document.getElementById('p').textContent" << "before";
+                                     << "document.getElementById('p').textContent"
+                                     << "before";
     QTest::newRow("unclosed comment") << "<p id=p>shown</p><!-- <p>hidden"
-                                      << "document.body.textContent" << "shown";
+                                      << "document.body.textContent"
+                                      << "shown";
     QTest::newRow("NUL") << QString("<p id=p>a") + QChar(0) + "b</p>"
                          << "document.getElementById('p').textContent" << QString("ab");
     QTest::newRow("outside the BMP") << "<p id=p>😀𠮷</p>"
-                                     << "document.getElementById('p').textContent" << "😀𠮷";
+                                     << "document.getElementById('p').textContent"
+                                     << "😀𠮷";
     QTest::newRow("script end in a string") << "<p id=p>x</p><script>var s = '<\\/script>'; </script>"
-                                            << "document.getElementById('p').textContent" << "x";
+                                            << "document.getElementById('p').textContent"
+                                            << "x";
     QTest::newRow("1 MB single line") << "<p id=p>" + QString(1 << 20, u'x') + "</p>"
-                                      << "document.getElementById('p').textContent.length" << "1048576";
+                                      << "document.getElementById('p').textContent.length"
+                                      << "1048576";
 }
 
 void TestChromiumLink::livePreviewOfHostileText() {
@@ -375,8 +381,8 @@ void TestChromiumLink::livePreviewOfAShiftJisPage() {
     const QString page = f->Path("sjis-live.html");
     QVERIFY(WriteFileBytes(page, file));
     openInBrowser(page);
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(),
-                              QString("日本"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("日本"),
+                              10000);
     const QByteArray added = QString("<p id=q>語é😀</p>").toUtf8();
     EditForm->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(added.size()), added.constData());
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "String(document.getElementById('q') && "

@@ -12,9 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMdiSubWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QMdiSubWindow>
 #include <QProcess>
 #include <QWebSocket>
 #include <Qsci/qsciscintilla.h>

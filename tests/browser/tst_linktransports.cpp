@@ -140,11 +140,10 @@ void TestLinkTransports::livePreviewWithBadReplies() {
     DevToolsTransport transport([&endpoint] { return endpoint.Port(); });
     std::optional<PreviewResult> ended;
     int reports = 0;
-    QVERIFY(transport.StartPreview({PreviewUpdate::Kind::Text, "/tmp/a.html", "<p>x", false},
-                                   [&](PreviewResult r) {
-                                       ended = r;
-                                       ++reports;
-                                   }));
+    QVERIFY(transport.StartPreview({PreviewUpdate::Kind::Text, "/tmp/a.html", "<p>x", false}, [&](PreviewResult r) {
+        ended = r;
+        ++reports;
+    }));
     QVERIFY(!ended); // the call waits for nothing
     QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), PreviewJob::kTimeoutMs + 5000);
     QCOMPARE(int(*ended), result);
