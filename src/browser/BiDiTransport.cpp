@@ -120,9 +120,8 @@ void BiDiTransport::newSocket() {
         }
     });
     QObject::connect(socket_, &QWebSocket::connected, socket_, [this] {
-        if (!sessionWaiters_.empty() && sessionRequest_ == 0)
-            sessionRequest_ =
-                send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
+        if (!sessionWaiters_.empty())
+            askForSession();
     });
     // A connection that could not be made says why through error(), which
     // the waiters for a session hear; commands under way fail here.
@@ -140,6 +139,12 @@ void BiDiTransport::newSocket() {
                              waiter(result);
                      });
     socket_->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/session").arg(port_())));
+}
+
+void BiDiTransport::askForSession() {
+    if (sessionRequest_ == 0)
+        sessionRequest_ =
+            send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
 }
 
 void BiDiTransport::failCallbacks() {
@@ -164,9 +169,7 @@ bool BiDiTransport::trySession(int timeoutMs) {
     // first start can take long. The request is never given up: a session
     // made after its asker left would refuse every later one, so a later
     // try waits for the same answer.
-    if (sessionRequest_ == 0)
-        sessionRequest_ =
-            send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
+    askForSession();
     const int id = sessionRequest_;
     WaitWithoutInput([&] { return replies_.contains(id) || !connected(); }, timeoutMs);
     if (!replies_.contains(id))
@@ -318,9 +321,8 @@ void BiDiTransport::sessionAsync(std::function<void(PreviewResult)> next) {
         return;
     }
     sessionWaiters_.push_back(std::move(next));
-    if (connected() && sessionRequest_ == 0)
-        sessionRequest_ =
-            send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
+    if (connected())
+        askForSession();
 }
 
 void BiDiTransport::commandAsync(const QString& method, const QJsonObject& params,

@@ -62,6 +62,8 @@ private:
     // A new connection; what waited on the old one fails.
     void newSocket();
     void failCallbacks();
+    // Sends session.new unless one is on its way already.
+    void askForSession();
     // Without waiting: `next` learns whether there is a session (asked for
     // on the way when there is none).
     void sessionAsync(std::function<void(PreviewResult)> next);
