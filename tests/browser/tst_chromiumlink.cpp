@@ -398,17 +398,7 @@ void TestChromiumLink::livePreviewSurvivesAKilledBrowser() {
     QVERIFY(WriteFileBytes(page, "<p id=p>file</p>"));
     openInBrowser(page);
     setEditorText("<p id=p>one</p>");
-    f->frame->Browser->Live().PauseEnded(); // an update under way
-    browser.kill();
-    browser.waitForFinished(10000);
-    // Typing goes on; what is sent goes nowhere, said at most once.
-    for (int i = 0; i < 20; ++i) {
-        QTest::keyClicks(EditForm->Editor, "x");
-        f->frame->Browser->Live().PauseEnded();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!f->frame->Browser->Live().InFlight(BrowserSlot::IE), 15000);
-    QVERIFY(f->frame->StatusBar->currentMessage().isEmpty() ||
-            f->frame->StatusBar->currentMessage() == LivePreview::FailedMessage());
+    QVERIFY(TypeWhileTheBrowserDies(*f->frame, BrowserSlot::IE, browser));
     // The browser back on its port: once the page is shown again (which
     // saves it), the next update works.
     startBrowser();

@@ -293,14 +293,7 @@ void TestFirefoxLink::livePreviewSurvivesAKilledBrowser() {
     QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("file"), 10000);
     QTest::keyClick(EditForm->Editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(EditForm->Editor, "<title>one</title>");
-    f->frame->Browser->Live().PauseEnded(); // an update under way
-    browser.kill();
-    browser.waitForFinished(10000);
-    for (int i = 0; i < 20; ++i) {
-        QTest::keyClicks(EditForm->Editor, "x");
-        f->frame->Browser->Live().PauseEnded();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!f->frame->Browser->Live().InFlight(BrowserSlot::NN), 15000);
+    QVERIFY(TypeWhileTheBrowserDies(*f->frame, BrowserSlot::NN, browser));
     // Back on its port: the page shown again (which saves it), the next
     // update works over a new session.
     QVERIFY(startBrowser());
