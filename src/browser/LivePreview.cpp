@@ -3,6 +3,8 @@
 #include "browser/BrowserHost.h"
 #include "documents/Highlighting.h"
 
+#include <algorithm>
+
 namespace larkspur {
 
 PreviewKind PreviewKindOf(const QString& path) {
@@ -195,6 +197,7 @@ void LivePreview::finished(BrowserSlot slot, PreviewResult result) {
     switch (result) {
     case PreviewResult::Done:
         s.failing = false;
+        s.retried.remove(update.path);
         if (update.kind == PreviewUpdate::Kind::Text)
             s.shown.insert(update.path, update.text);
         else
@@ -214,6 +217,16 @@ void LivePreview::finished(BrowserSlot slot, PreviewResult result) {
         // file back.
         if (update.kind == PreviewUpdate::Kind::Text)
             s.shown.insert(update.path, QString());
+        // A browser that was only slow gets the text once more, unless
+        // newer text waits already; a browser that keeps failing does not
+        // get it again and again.
+        const bool newer = std::any_of(s.waiting.cbegin(), s.waiting.cend(),
+                                       [&](const PreviewUpdate& u) { return u.path == update.path; });
+        if (update.kind == PreviewUpdate::Kind::Text && !newer && s.retried.value(update.path) != update.text) {
+            s.retried.insert(update.path, update.text);
+            queue(slot, update);
+            return;
+        }
         break;
     }
     pump(slot);

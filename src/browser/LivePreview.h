@@ -73,9 +73,10 @@ public:
 private:
     struct Slot {
         std::optional<PreviewUpdate> inFlight;
-        QList<PreviewUpdate> waiting;  // at most one per file
-        QHash<QString, QString> shown; // file -> the text its tabs show in its place
-        bool failing = false;          // noted once until an update goes through
+        QList<PreviewUpdate> waiting;    // at most one per file
+        QHash<QString, QString> shown;   // file -> the text its tabs show in its place
+        bool failing = false;            // noted once until an update goes through
+        QHash<QString, QString> retried; // file -> a text sent once more after it failed
     };
     void queue(BrowserSlot slot, PreviewUpdate update);
     void pump(BrowserSlot slot);

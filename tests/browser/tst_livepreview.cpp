@@ -318,12 +318,18 @@ void TestLivePreview::faultsNotedOnceUntilAnUpdateGoesThrough() {
     for (int i = 0; i < 5; ++i) {
         typeAndPause(kPage, QString("<p>%1").arg(i));
         chromium->Finish(PreviewResult::Failed);
+        // Sent once more, then left until newer text comes.
+        QCOMPARE(chromium->started.last().text, QString("<p>%1").arg(i));
+        chromium->Finish(PreviewResult::Failed);
+        QVERIFY(!live->InFlight(BrowserSlot::IE));
     }
+    QCOMPARE(chromium->started.size(), 10);
     QCOMPARE(host->notes, QStringList({failed}));
     typeAndPause(kPage, "<p>back");
     chromium->Finish();
     typeAndPause(kPage, "<p>gone again");
     chromium->Finish(PreviewResult::Failed);
+    chromium->Finish(PreviewResult::Failed); // the second try
     QCOMPARE(host->notes, QStringList({failed, failed}));
     // What a failed update left is put right when the document closes.
     live->DocumentClosed(kPage);
