@@ -53,6 +53,7 @@ bench: build
 	@$(BUILD_DIR)/bench/bench_ini
 	@$(BUILD_DIR)/bench/bench_findfiles
 	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_check
+	@QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/bench_livepreview
 
 # Every fuzz target under ASan and UBSan, one after the other on one core:
 # 10 million inputs or 30 minutes each. New inputs collect in

@@ -7,6 +7,7 @@
 #include "dialogs/OptionForm.h"
 
 #include "app/CheckWiring.h"
+#include "app/BrowserWiring.h"
 #include "app/FindInFilesWiring.h"
 #include "app/Icons.h"
 #include "app/PaletteSwitches.h"
@@ -56,7 +57,8 @@ TFrameForm::TFrameForm(Ui& ui, Shell& shell, const QString& settingsPath, const 
     FrameForm = this;
     Documents = std::make_unique<DocumentCommands>(*this, ui_);
     HtmlAssist = std::make_unique<HtmlAssistCommands>(*this, ui_);
-    Browser = std::make_unique<BrowserLink>(*this, ui_, shell_);
+    BrowserWiring = std::make_unique<FrameBrowserHost>(*this);
+    Browser = std::make_unique<BrowserLink>(*BrowserWiring, shell_);
     InstallFontSubstitutions();
     // 1. The components.
     setObjectName(QStringLiteral("FrameForm"));
@@ -242,6 +244,15 @@ void TFrameForm::createActions() {
         "BrowserNNEdit", QStringLiteral("Larkspurで編集(&E)..."),
         QStringLiteral("表示しているファイルをLarkspurで編集"), [b, nn] { b->EditExecute(nn); },
         [b, nn] { return b->SlotUpdate(nn); });
+    // Checked by the browser link as it follows the setting.
+    command("BrowserLivePreview", QStringLiteral("ライブプレビュー(&L)"),
+            QStringLiteral("入力中の内容を連携ブラウザに表示する"),
+            [this, b] {
+                LivePreview = Action(QStringLiteral("BrowserLivePreview"))->isChecked();
+                b->LivePreviewChanged();
+            },
+            {})
+        ->setCheckable(true);
     // HTML assist.
     HtmlAssistCommands* h = HtmlAssist.get();
     command(
@@ -383,6 +394,7 @@ void TFrameForm::createMenus() {
     QMenu* nn = BrowserParent->addMenu(QStringLiteral("&Firefox"));
     nn->setObjectName(QStringLiteral("NNDDE"));
     items(nn, {"BrowserNNOpen", "BrowserNNEdit"});
+    items(BrowserParent, {"BrowserLivePreview"});
     BrowserParent->addSeparator()->setObjectName(QStringLiteral("N7"));
     ActionList1->UpdateBeforeShowing(ie);
     ActionList1->UpdateBeforeShowing(nn);
@@ -547,6 +559,19 @@ void TFrameForm::SetCurrentFile(const QString& file) { CurrentFile = file; }
 void TFrameForm::DocumentSaved(const QString& path) {
     Browser->ReloadPreviews(path);
     DocumentOpened(path);
+}
+
+// Both may come while the window is being destroyed, after its browser link.
+void TFrameForm::DocumentEdited(TEditForm& form) {
+    if (Browser)
+        Browser->DocumentEdited(form.windowTitle());
+    if (PageCheck)
+        PageCheck->Edited(FrameCheckHost::KeyOf(&form));
+}
+
+void TFrameForm::DocumentClosed(TEditForm& form) {
+    if (Browser)
+        Browser->DocumentClosed(form.windowTitle());
 }
 
 void TFrameForm::AboutClick() {

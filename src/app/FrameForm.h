@@ -34,6 +34,7 @@ namespace larkspur {
 class ActionList;
 class BrowserLink;
 class DocumentCommands;
+class FrameBrowserHost;
 class FindInFiles;
 class FrameFindInFilesHost;
 class FrameCheckHost;
@@ -95,6 +96,7 @@ public:
     // Controllers of the commands.
     std::unique_ptr<DocumentCommands> Documents;
     std::unique_ptr<HtmlAssistCommands> HtmlAssist;
+    std::unique_ptr<FrameBrowserHost> BrowserWiring; // what the browser link sees of the window
     std::unique_ptr<BrowserLink> Browser;
     std::unique_ptr<FrameFindInFilesHost> FindFilesHost;
     std::unique_ptr<FindInFiles> FindFiles; // find in files and its results panel
@@ -168,6 +170,7 @@ public:
     void DocumentSaved(const QString& path) override;
     void DocumentOpened(const QString& path) override;
     void DocumentEdited(TEditForm& form) override;
+    void DocumentClosed(TEditForm& form) override;
 
     // Recent files and the last session.
     void FileRecentClick(const QString& path);

@@ -220,10 +220,9 @@ void TFrameForm::documentActivated(TEditForm* form) {
     if (DocumentsMaximized && !(form->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         form->showMaximized();
     form->FormActivate();
-    PageCheck->Activated(FrameCheckHost::KeyOf(form));
+    if (PageCheck)
+        PageCheck->Activated(FrameCheckHost::KeyOf(form));
 }
-
-void TFrameForm::DocumentEdited(TEditForm& form) { PageCheck->Edited(FrameCheckHost::KeyOf(&form)); }
 
 void TFrameForm::documentStateChanged(Qt::WindowStates old, Qt::WindowStates now) {
     // The state the user leaves a document in is the one the next ones take.
@@ -266,6 +265,7 @@ void TFrameForm::closeEvent(QCloseEvent* event) {
     for (QMdiSubWindow* child : Children())
         if (auto* form = dynamic_cast<TEditForm*>(child))
             form->CloseWithoutQuery();
+    Browser->ShowFilesAtExit();
     event->accept();
 }
 

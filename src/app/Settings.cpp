@@ -94,6 +94,7 @@ void ReadSettings(const IniFile& ini, WindowLayout& layout, FrameSettings& s) {
     s.NNPath = ini.ReadString(kBrowser, QStringLiteral("NN"), d.NNPath);
     s.IEPort = ini.ReadInteger(kBrowser, QStringLiteral("IEPort"), d.IEPort);
     s.NNPort = ini.ReadInteger(kBrowser, QStringLiteral("NNPort"), d.NNPort);
+    s.LivePreview = ini.ReadBool(kBrowser, QStringLiteral("LivePreview"), d.LivePreview);
     s.BrowserList.clear();
     for (int i = 0;; ++i) {
         QString path = ini.ReadString(kBrowser, QString::number(i), QString());
@@ -162,6 +163,7 @@ void WriteSettings(IniFile& ini, const WindowLayout& layout, const FrameSettings
     WriteExact(ini, kBrowser, QStringLiteral("NN"), s.NNPath);
     ini.WriteInteger(kBrowser, QStringLiteral("IEPort"), s.IEPort);
     ini.WriteInteger(kBrowser, QStringLiteral("NNPort"), s.NNPort);
+    ini.WriteBool(kBrowser, QStringLiteral("LivePreview"), s.LivePreview);
     for (int i = 0; i < s.BrowserList.size(); ++i)
         WriteExact(ini, kBrowser, QString::number(i), s.BrowserList[i]);
     ini.WriteBool(kDocuments, QStringLiteral("Maximized"), s.DocumentsMaximized);

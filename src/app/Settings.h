@@ -30,6 +30,9 @@ struct FrameSettings {
     // Loopback ports of the two link slots' remote endpoints.
     int IEPort = 9222;
     int NNPort = 9223;
+    // The linked browsers' tabs show a document's unsaved text while it is
+    // typed (the Browser menu's ライブプレビュー).
+    bool LivePreview = true;
     QString FontName = QStringLiteral("ＭＳ ゴシック");
     int FontSize = 11;
     TColor FontColor = 0;

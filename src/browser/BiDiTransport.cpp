@@ -1,6 +1,8 @@
 #include "browser/BiDiTransport.h"
 
 #include "browser/BrowserRules.h"
+#include "browser/PreviewJob.h"
+#include "browser/PreviewScripts.h"
 #include "platform/Wait.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 #include <QWebSocket>
@@ -84,21 +87,76 @@ int BiDiTransport::send(const QString& method, const QJsonObject& params) {
 
 bool BiDiTransport::connected() const { return socket_ && socket_->state() == QAbstractSocket::ConnectedState; }
 
-bool BiDiTransport::trySession(int timeoutMs) {
-    if (!socket_ || socket_->state() == QAbstractSocket::UnconnectedState) {
-        delete socket_;
-        socket_ = new QWebSocket;
-        socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageChars));
-        session_ = false;
-        sessionRequest_ = 0;
-        replies_.clear();
-        QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_, [this](const QString& message) {
-            const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
-            if (object.contains(QStringLiteral("id")))
-                replies_.insert(object.value(QStringLiteral("id")).toInt(), object);
-        });
-        socket_->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/session").arg(port_())));
+void BiDiTransport::newSocket() {
+    if (socket_) {
+        QObject::disconnect(socket_, nullptr, nullptr, nullptr);
+        socket_->deleteLater(); // this may run in one of its handlers
     }
+    socket_ = new QWebSocket;
+    socket_->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageChars));
+    session_ = false;
+    sessionRequest_ = 0;
+    replies_.clear();
+    failCallbacks();
+    QObject::connect(socket_, &QWebSocket::textMessageReceived, socket_, [this](const QString& message) {
+        const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+        if (!object.contains(QStringLiteral("id")))
+            return;
+        const int id = object.value(QStringLiteral("id")).toInt();
+        if (id == sessionRequest_) {
+            // Whoever asked for the session, it is there for both ways.
+            sessionRequest_ = 0;
+            session_ = object.value(QStringLiteral("type")).toString() == u"success";
+            replies_.insert(id, object);
+            for (auto& waiter : std::exchange(sessionWaiters_, {}))
+                waiter(session_ ? PreviewResult::Done : PreviewResult::Failed);
+        } else if (auto next = callbacks_.take(id)) {
+            if (object.value(QStringLiteral("type")).toString() == u"success")
+                next(object.value(QStringLiteral("result")).toObject());
+            else
+                next(std::nullopt);
+        } else {
+            replies_.insert(id, object);
+        }
+    });
+    QObject::connect(socket_, &QWebSocket::connected, socket_, [this] {
+        if (!sessionWaiters_.empty())
+            askForSession();
+    });
+    // A connection that could not be made says why through error(), which
+    // the waiters for a session hear; commands under way fail here.
+    QObject::connect(socket_, &QWebSocket::disconnected, socket_, [this] {
+        session_ = false;
+        for (auto& next : std::exchange(callbacks_, {}))
+            next(std::nullopt);
+    });
+    QObject::connect(socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket_,
+                     [this](QAbstractSocket::SocketError error) {
+                         const PreviewResult result = error == QAbstractSocket::ConnectionRefusedError
+                                                          ? PreviewResult::NoBrowser
+                                                          : PreviewResult::Failed;
+                         for (auto& waiter : std::exchange(sessionWaiters_, {}))
+                             waiter(result);
+                     });
+    socket_->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/session").arg(port_())));
+}
+
+void BiDiTransport::askForSession() {
+    if (sessionRequest_ == 0)
+        sessionRequest_ =
+            send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
+}
+
+void BiDiTransport::failCallbacks() {
+    for (auto& next : std::exchange(callbacks_, {}))
+        next(std::nullopt);
+    for (auto& waiter : std::exchange(sessionWaiters_, {}))
+        waiter(PreviewResult::Failed);
+}
+
+bool BiDiTransport::trySession(int timeoutMs) {
+    if (!socket_ || socket_->state() == QAbstractSocket::UnconnectedState)
+        newSocket();
     WaitWithoutInput(
         [this] {
             return socket_->state() != QAbstractSocket::ConnectingState &&
@@ -111,9 +169,7 @@ bool BiDiTransport::trySession(int timeoutMs) {
     // first start can take long. The request is never given up: a session
     // made after its asker left would refuse every later one, so a later
     // try waits for the same answer.
-    if (sessionRequest_ == 0)
-        sessionRequest_ =
-            send(QStringLiteral("session.new"), QJsonObject{{QStringLiteral("capabilities"), QJsonObject()}});
+    askForSession();
     const int id = sessionRequest_;
     WaitWithoutInput([&] { return replies_.contains(id) || !connected(); }, timeoutMs);
     if (!replies_.contains(id))
@@ -250,6 +306,96 @@ std::optional<QString> BiDiTransport::Request(const QString& topic, const QStrin
         return std::nullopt;
     command(QStringLiteral("browsingContext.activate"), QJsonObject{{QStringLiteral("context"), context}}, timeoutMs);
     return QStringLiteral("opened");
+}
+
+// ---------------------------------------------------------------- live preview
+
+void BiDiTransport::sessionAsync(std::function<void(PreviewResult)> next) {
+    if (session_ && connected()) {
+        next(PreviewResult::Done);
+        return;
+    }
+    if (!socket_ || socket_->state() == QAbstractSocket::UnconnectedState) {
+        newSocket();
+        sessionWaiters_.push_back(std::move(next)); // asked for once connected
+        return;
+    }
+    sessionWaiters_.push_back(std::move(next));
+    if (connected())
+        askForSession();
+}
+
+void BiDiTransport::commandAsync(const QString& method, const QJsonObject& params,
+                                 std::function<void(std::optional<QJsonObject>)> next) {
+    if (!connected()) {
+        next(std::nullopt);
+        return;
+    }
+    callbacks_.insert(send(method, params), std::move(next));
+}
+
+bool BiDiTransport::StartPreview(const PreviewUpdate& update, std::function<void(PreviewResult)> done) {
+    if (!previews_)
+        previews_ = std::make_unique<QObject>();
+    QPointer<PreviewJob> job = new PreviewJob(previews_.get(), update, std::move(done));
+    sessionAsync([this, job, update](PreviewResult session) {
+        if (!job)
+            return;
+        if (session != PreviewResult::Done) {
+            job->Finish(session);
+            return;
+        }
+        commandAsync(QStringLiteral("browsingContext.getTree"), QJsonObject{{QStringLiteral("maxDepth"), 0}},
+                     [this, job, update](std::optional<QJsonObject> tree) {
+                         if (job)
+                             updateTabs(job, update, tree);
+                     });
+    });
+    return true;
+}
+
+void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, const std::optional<QJsonObject>& tree) {
+    if (!tree) {
+        job->Finish(PreviewResult::Failed);
+        return;
+    }
+    const QString address = QString::fromLatin1(QUrl::fromLocalFile(update.path).toEncoded());
+    auto call = [this](const QString& function, const QString& context, const QJsonArray& arguments,
+                       std::function<void(bool)> part) {
+        commandAsync(QStringLiteral("script.callFunction"),
+                     QJsonObject{{QStringLiteral("functionDeclaration"), function},
+                                 {QStringLiteral("arguments"), arguments},
+                                 {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
+                                 {QStringLiteral("awaitPromise"), false}},
+                     [part](std::optional<QJsonObject> result) {
+                         part(result && result->value(QStringLiteral("type")).toString() == u"success");
+                     });
+    };
+    auto string = [](const QString& text) {
+        return QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}, {QStringLiteral("value"), text}};
+    };
+    for (const QJsonValue& v : tree->value(QStringLiteral("contexts")).toArray()) {
+        const QString url = v.toObject().value(QStringLiteral("url")).toString();
+        const QString context = v.toObject().value(QStringLiteral("context")).toString();
+        if (!QUrl(url).isLocalFile())
+            continue;
+        const bool showsFile = ShowsFile(url, update.path);
+        if (update.styleSheet && !showsFile) {
+            const QJsonObject text = update.kind == PreviewUpdate::Kind::Text
+                                         ? string(update.text)
+                                         : QJsonObject{{QStringLiteral("type"), QStringLiteral("null")}};
+            call(RestyleFunction(), context, QJsonArray{string(address), text}, job->Part());
+        } else if (showsFile && update.kind == PreviewUpdate::Kind::File) {
+            commandAsync(
+                QStringLiteral("browsingContext.reload"),
+                QJsonObject{{QStringLiteral("context"), context}, {QStringLiteral("wait"), QStringLiteral("complete")}},
+                [part = job->Part()](std::optional<QJsonObject> result) { part(result.has_value()); });
+        } else if (showsFile && !update.styleSheet) {
+            call(ReplaceDocumentFunction(), context, QJsonArray{string(update.text)}, job->Part());
+        }
+    }
+    if (job->Idle())
+        job->Finish(PreviewResult::Done);
 }
 
 } // namespace larkspur

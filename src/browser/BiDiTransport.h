@@ -7,6 +7,12 @@
 // (the empty tab of a browser just started) or else in a new tab, brought
 // to the front. WWW_GetWindowInfo: the page the user looked at last, which
 // is the tab whose document has the focus, else the one that is visible.
+//
+// Live preview, without waiting: a page's tabs have their document written
+// over in place with the text (the page keeps its address and its global;
+// the scroll position is put back); a style sheet goes through the script of
+// PreviewScripts.h in every page of a local file. The session is made on the
+// way when there is none (a browser restarted), never a browser started.
 #pragma once
 
 #include "browser/DdeClientConv.h"
@@ -16,10 +22,14 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QWebSocket;
 
 namespace larkspur {
+
+class PreviewJob;
 
 class BiDiTransport : public LinkTransport {
 public:
@@ -30,6 +40,7 @@ public:
     void Disconnect() override {} // the session stays for the next request
     std::optional<QString> Request(const QString& topic, const QString& item, int timeoutMs) override;
     void ReloadPagesShowing(const QString& path, int timeoutMs) override;
+    bool StartPreview(const PreviewUpdate& update, std::function<void(PreviewResult)> done) override;
 
     // The arguments that start Firefox with its remote port open, on a
     // profile of Larkspur's own (the folder must exist).
@@ -48,11 +59,24 @@ private:
     // on waiting for the answer to the last request), up to `timeoutMs`.
     bool trySession(int timeoutMs);
     bool connected() const;
+    // A new connection; what waited on the old one fails.
+    void newSocket();
+    void failCallbacks();
+    // Sends session.new unless one is on its way already.
+    void askForSession();
+    // Without waiting: `next` learns whether there is a session (asked for
+    // on the way when there is none).
+    void sessionAsync(std::function<void(PreviewResult)> next);
+    // Sends one command without waiting: `next` gets its result, or nothing
+    // on an error or a lost connection.
+    void commandAsync(const QString& method, const QJsonObject& params,
+                      std::function<void(std::optional<QJsonObject>)> next);
     // Sends one command; its id.
     int send(const QString& method, const QJsonObject& params);
     // The result of one command, or nothing on an error or no answer.
     std::optional<QJsonObject> command(const QString& method, const QJsonObject& params, int timeoutMs);
     std::optional<QList<Tab>> tabs(int timeoutMs);
+    void updateTabs(PreviewJob* job, const PreviewUpdate& update, const std::optional<QJsonObject>& tree);
 
     std::function<int()> port_;
     QWebSocket* socket_ = nullptr;
@@ -60,6 +84,9 @@ private:
     QHash<int, QJsonObject> replies_;
     bool session_ = false;
     int sessionRequest_ = 0; // id of a session.new not answered yet
+    QHash<int, std::function<void(std::optional<QJsonObject>)>> callbacks_;
+    std::vector<std::function<void(PreviewResult)>> sessionWaiters_;
+    std::unique_ptr<QObject> previews_; // the live-preview updates under way
 };
 
 } // namespace larkspur

@@ -1,10 +1,11 @@
 #include "browser/BrowserLink.h"
 
-#include "app/FrameForm.h"
 #include "app/Icons.h"
+#include "app/Settings.h"
 #include "browser/BiDiTransport.h"
+#include "browser/BrowserHost.h"
 #include "browser/DevToolsTransport.h"
-#include "documents/EditForm.h"
+#include "browser/LivePreview.h"
 #include "platform/ActionList.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -91,10 +91,10 @@ QIcon ExecutableIcon(const QString& path) {
 void BrowserLink::SetTransportFactory(TransportFactory factory) { transportFactory() = std::move(factory); }
 
 namespace {
-std::unique_ptr<LinkTransport> defaultTransport(BrowserSlot slot, TFrameForm& frame) {
+std::unique_ptr<LinkTransport> defaultTransport(BrowserSlot slot, BrowserHost& host) {
     if (slot == BrowserSlot::IE)
-        return std::make_unique<DevToolsTransport>([&frame] { return frame.IEPort; });
-    return std::make_unique<BiDiTransport>([&frame] { return frame.NNPort; });
+        return std::make_unique<DevToolsTransport>([&host] { return host.Settings().IEPort; });
+    return std::make_unique<BiDiTransport>([&host] { return host.Settings().NNPort; });
 }
 
 // The browser profile of one link slot: the browsers open their remote port
@@ -104,13 +104,16 @@ QString linkProfile(const QString& name) {
 }
 } // namespace
 
-BrowserLink::BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell) : frame_(frame), ui_(ui), shell_(shell) {
+BrowserLink::BrowserLink(BrowserHost& host, Shell& shell) : host_(host), shell_(shell) {
     auto make = [&](BrowserSlot slot) {
         return std::make_unique<DdeClientConv>(
-            transportFactory() ? transportFactory()(slot, frame) : defaultTransport(slot, frame), shell_);
+            transportFactory() ? transportFactory()(slot, host) : defaultTransport(slot, host), shell_);
     };
     DdeClientConvIE = make(BrowserSlot::IE);
     DdeClientConvNN = make(BrowserSlot::NN);
+    live_ = std::make_unique<LivePreview>(host_, [this](BrowserSlot slot) -> LinkTransport* {
+        return SlotUpdate(slot) ? Conversation(slot).Transport() : nullptr;
+    });
     pendingTimer_.setInterval(250);
     QObject::connect(&pendingTimer_, &QTimer::timeout, &pendingTimer_, [this] { PollPendingOpens(); });
 }
@@ -118,19 +121,20 @@ BrowserLink::BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell) : frame_(frame
 BrowserLink::~BrowserLink() = default;
 
 void BrowserLink::BuildBrowserMenu() {
-    QMenu* popup = frame_.findChild<QMenu*>(QStringLiteral("PopupMenuBrowser"));
-    auto* button = frame_.findChild<QToolButton*>(QStringLiteral("ToolButtonBrowser"));
-    for (int i = 0; i < frame_.BrowserList.size(); ++i) {
-        const QString path = frame_.BrowserList[i];
-        QAction* action = frame_.ActionList1->Add(QStringLiteral("BrowserEntry%1").arg(i), QString(), QString());
+    QMenu* popup = host_.BrowserPopupMenu();
+    QToolButton* button = host_.BrowserButton();
+    const FrameSettings& settings = host_.Settings();
+    for (int i = 0; i < settings.BrowserList.size(); ++i) {
+        const QString path = settings.BrowserList[i];
+        QAction* action = host_.Actions().Add(QStringLiteral("BrowserEntry%1").arg(i), QString(), QString());
         // The caption is the path as listed; "&" in it is no mnemonic.
         action->setText(QString(path).replace(u'&', QStringLiteral("&&")));
         action->setToolTip(path);
         action->setData(path);
         action->setIcon(ExecutableIcon(path));
-        frame_.ActionList1->SetExecute(action, [this, action] { BrowserEntryExecute(action); });
-        frame_.ActionList1->SetUpdate(action, [this, action] { return BrowserEntryUpdate(action); });
-        frame_.BrowserParent->addAction(action);
+        host_.Actions().SetExecute(action, [this, action] { BrowserEntryExecute(action); });
+        host_.Actions().SetUpdate(action, [this, action] { return BrowserEntryUpdate(action); });
+        host_.BrowserMenu()->addAction(action);
         if (popup)
             popup->addAction(action);
         if (i == 0 && button) {
@@ -139,28 +143,28 @@ void BrowserLink::BuildBrowserMenu() {
         }
         actions_.append(action);
     }
-    auto slotIcon = [&](const char* action, const char* menu, const QString& path) {
+    auto slotIcon = [&](BrowserSlot slot, const char* action, const QString& path) {
         const QIcon icon = FileExists(path) ? ExecutableIcon(path) : QIcon();
-        frame_.Action(QString::fromLatin1(action))
+        host_.Action(QString::fromLatin1(action))
             ->setIcon(icon.isNull() ? ActionIcon(QString::fromLatin1(action)) : icon);
-        if (auto* m = frame_.findChild<QMenu*>(QString::fromLatin1(menu)))
-            m->setIcon(icon);
+        host_.SetSlotMenuIcon(slot, icon);
     };
-    slotIcon("BrowserIE", "IEDDE", frame_.IEPath);
-    slotIcon("BrowserNN", "NNDDE", frame_.NNPath);
-    DdeClientConvIE->ServiceApplication = frame_.IEPath;
+    slotIcon(BrowserSlot::IE, "BrowserIE", settings.IEPath);
+    slotIcon(BrowserSlot::NN, "BrowserNN", settings.NNPath);
+    DdeClientConvIE->ServiceApplication = settings.IEPath;
     const QString chromiumProfile = linkProfile(QStringLiteral("chromium-profile"));
-    DdeClientConvIE->ServiceArguments = DevToolsTransport::StartArguments(frame_.IEPort, chromiumProfile);
+    DdeClientConvIE->ServiceArguments = DevToolsTransport::StartArguments(settings.IEPort, chromiumProfile);
     DdeClientConvIE->BeforeStart = [chromiumProfile] { QDir().mkpath(chromiumProfile); };
-    DdeClientConvNN->ServiceApplication = frame_.NNPath;
+    DdeClientConvNN->ServiceApplication = settings.NNPath;
     const QString firefoxProfile = linkProfile(QStringLiteral("firefox-profile"));
-    DdeClientConvNN->ServiceArguments = BiDiTransport::StartArguments(frame_.NNPort, firefoxProfile);
+    DdeClientConvNN->ServiceArguments = BiDiTransport::StartArguments(settings.NNPort, firefoxProfile);
     DdeClientConvNN->BeforeStart = [firefoxProfile] { BiDiTransport::PrepareProfile(firefoxProfile); };
-    frame_.UpdateActions();
+    LivePreviewChanged();
+    host_.UpdateActions();
 }
 
 void BrowserLink::ClearBrowserMenu() {
-    auto* button = frame_.findChild<QToolButton*>(QStringLiteral("ToolButtonBrowser"));
+    QToolButton* button = host_.BrowserButton();
     for (QAction* action : std::as_const(actions_)) {
         if (button && button->defaultAction() == action) {
             QMenu* menu = button->menu();
@@ -169,84 +173,97 @@ void BrowserLink::ClearBrowserMenu() {
             button->setIcon(ActionIcon(QStringLiteral("Browser")));
             button->setEnabled(false);
         }
-        frame_.ActionList1->Remove(action);
+        host_.Actions().Remove(action);
     }
     actions_.clear();
 }
 
-bool BrowserLink::saveActive() {
-    QPointer<TEditForm> form = EditForm;
-    frame_.Action(QStringLiteral("FileSave1"))->trigger();
-    return form && form->windowTitle() != TEditForm::kNoname;
-}
-
 void BrowserLink::BrowserEntryExecute(QAction* sender) {
-    if (!EditForm)
+    if (!host_.ActiveDocument())
         return;
-    QPointer<TEditForm> form = EditForm;
-    if (!saveActive())
+    const std::optional<QString> file = host_.SaveActiveDocument();
+    if (!file)
         return;
     // The executable and the document, each one argument: never a shell.
     const QString program = sender->data().toString();
     if (FileExists(program))
-        shell_.StartProgram(program, {form->windowTitle()});
+        shell_.StartProgram(program, {*file});
 }
 
-bool BrowserLink::BrowserEntryUpdate(QAction*) const { return !EditForm.isNull(); }
+bool BrowserLink::BrowserEntryUpdate(QAction*) const { return host_.ActiveDocument().has_value(); }
+
+QString BrowserLink::slotPath(BrowserSlot slot) const {
+    return slot == BrowserSlot::IE ? host_.Settings().IEPath : host_.Settings().NNPath;
+}
 
 bool BrowserLink::SlotUpdate(BrowserSlot slot) const {
     const DdeClientConv& conv = slot == BrowserSlot::IE ? *DdeClientConvIE : *DdeClientConvNN;
-    return conv.HasTransport() && FileExists(slot == BrowserSlot::IE ? frame_.IEPath : frame_.NNPath);
+    return conv.HasTransport() && FileExists(slotPath(slot));
 }
 
-bool BrowserLink::OpenUpdate(BrowserSlot slot) const { return !EditForm.isNull() && SlotUpdate(slot); }
+bool BrowserLink::OpenUpdate(BrowserSlot slot) const { return host_.ActiveDocument() && SlotUpdate(slot); }
+
+void BrowserLink::LivePreviewChanged() {
+    const bool on = host_.Settings().LivePreview;
+    if (QAction* item = host_.Action(QStringLiteral("BrowserLivePreview")))
+        item->setChecked(on);
+    live_->SetEnabled(on);
+}
+
+void BrowserLink::DocumentEdited(const QString& path) { live_->DocumentEdited(path); }
+
+void BrowserLink::DocumentClosed(const QString& path) { live_->DocumentClosed(path); }
+
+void BrowserLink::ShowFilesAtExit() { live_->ShowFilesNow(1000); }
 
 void BrowserLink::ReloadPreviews(const QString& path) {
     if (openingInBrowser_)
         return; // the open command reloads the tab itself
+    if (live_->DocumentSaved(path))
+        return; // the live preview brings the tabs to the file without waiting
     // Only slots the user has set up; a browser that is not running answers
     // at once (the connection is refused), one that hangs costs a second.
-    if (FileExists(frame_.IEPath) && DdeClientConvIE->Transport())
+    if (FileExists(slotPath(BrowserSlot::IE)) && DdeClientConvIE->Transport())
         DdeClientConvIE->Transport()->ReloadPagesShowing(path, 1000);
-    if (FileExists(frame_.NNPath) && DdeClientConvNN->Transport())
+    if (FileExists(slotPath(BrowserSlot::NN)) && DdeClientConvNN->Transport())
         DdeClientConvNN->Transport()->ReloadPagesShowing(path, 1000);
 }
 
 void BrowserLink::OpenExecute(BrowserSlot slot) {
-    if (!EditForm)
+    if (!host_.ActiveDocument())
         return;
-    QPointer<TEditForm> form = EditForm;
     openingInBrowser_ = true;
-    const bool saved = saveActive();
+    const std::optional<QString> file = host_.SaveActiveDocument();
     openingInBrowser_ = false;
-    if (!saved || !form)
+    if (!file)
         return;
     if (OpenPending(slot)) {
-        pendingPath_[int(slot)] = form->windowTitle(); // the browser is still coming up
+        pendingPath_[int(slot)] = *file; // the browser is still coming up
         return;
     }
     DdeClientConv& conv = Conversation(slot);
     const QString service = slot == BrowserSlot::IE ? QStringLiteral("IExplore") : QStringLiteral("Netscape");
     if (!conv.SetLink(service, QStringLiteral("WWW_OpenURL"))) {
         if (conv.Starting()) {
-            pendingPath_[int(slot)] = form->windowTitle();
+            pendingPath_[int(slot)] = *file;
             pendingTimer_.start();
         } else {
             linkFailed();
         }
         return;
     }
-    request(conv, form->windowTitle());
+    request(conv, *file);
 }
 
 void BrowserLink::linkFailed() {
-    ui_.MessageBox(&frame_, QStringLiteral("Link failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop, MsgButtons::Ok);
+    host_.GetUi().MessageBox(host_.Window(), QStringLiteral("Link failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop,
+                             MsgButtons::Ok);
 }
 
 void BrowserLink::request(DdeClientConv& conv, const QString& path) {
     if (!conv.RequestData(OpenUrlItem(path)))
-        ui_.MessageBox(&frame_, QStringLiteral("Request failed！"), QStringLiteral("Larkspur"), MsgIcon::Stop,
-                       MsgButtons::Ok);
+        host_.GetUi().MessageBox(host_.Window(), QStringLiteral("Request failed！"), QStringLiteral("Larkspur"),
+                                 MsgIcon::Stop, MsgButtons::Ok);
 }
 
 void BrowserLink::PollPendingOpens() {
@@ -271,7 +288,7 @@ void BrowserLink::EditExecute(BrowserSlot slot) {
     DdeClientConv& conv = Conversation(slot);
     const QString service = slot == BrowserSlot::IE ? QStringLiteral("IExplore") : QStringLiteral("NETSCAPE");
     auto fail = [&](const QString& text, MsgIcon icon) {
-        ui_.MessageBox(&frame_, text, QStringLiteral("Larkspur"), icon, MsgButtons::Ok);
+        host_.GetUi().MessageBox(host_.Window(), text, QStringLiteral("Larkspur"), icon, MsgButtons::Ok);
     };
     if (!conv.SetLink(service, QStringLiteral("WWW_GetWindowInfo"))) {
         linkFailed();
@@ -292,14 +309,11 @@ void BrowserLink::EditExecute(BrowserSlot slot) {
         return;
     }
     const QString path = EditBackPath(slot, address);
-    for (QMdiSubWindow* child : frame_.Children()) {
-        if (child->windowTitle() == path) {
-            fail(path + QStringLiteral("は既に開かれています"), MsgIcon::Exclamation);
-            return;
-        }
+    if (host_.WindowCaptions().contains(path)) {
+        fail(path + QStringLiteral("は既に開かれています"), MsgIcon::Exclamation);
+        return;
     }
-    TEditForm* form = frame_.NewEditForm();
-    form->LoadFile(path);
+    host_.OpenDocument(path);
 }
 
 } // namespace larkspur

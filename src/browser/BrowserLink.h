@@ -2,9 +2,9 @@
 // and the two link slots (a Chromium-family browser and Firefox) that show
 // the document and hand back the page they show for editing.
 //
-// Owned by TFrameForm; holds references to it, its Ui and its Shell. The
-// per-browser actions belong to the main window's action list; ClearBrowserMenu
-// frees exactly those that BuildBrowserMenu made last.
+// Owned by the main window; holds references to its BrowserHost and its
+// Shell. The per-browser actions belong to the main window's action list;
+// ClearBrowserMenu frees exactly those that BuildBrowserMenu made last.
 #pragma once
 
 #include "browser/BrowserRules.h"
@@ -15,13 +15,14 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 
 namespace larkspur {
 
-class TFrameForm;
-class Ui;
+class BrowserHost;
+class LivePreview;
 class Shell;
 
 class BrowserLink {
@@ -29,10 +30,10 @@ public:
     // Makes the transport of a slot's conversation (tests install their
     // own). By default the Chromium slot speaks the DevTools protocol; a slot
     // without a transport keeps its commands disabled.
-    using TransportFactory = std::function<std::unique_ptr<LinkTransport>(BrowserSlot slot, TFrameForm& frame)>;
+    using TransportFactory = std::function<std::unique_ptr<LinkTransport>(BrowserSlot slot, BrowserHost& host)>;
     static void SetTransportFactory(TransportFactory factory);
 
-    BrowserLink(TFrameForm& frame, Ui& ui, Shell& shell);
+    BrowserLink(BrowserHost& host, Shell& shell);
     ~BrowserLink();
 
     void BuildBrowserMenu();
@@ -47,8 +48,18 @@ public:
     bool SlotUpdate(BrowserSlot slot) const;
     bool OpenUpdate(BrowserSlot slot) const;
     // After a save: the tabs of the linked browsers that show the file
-    // reload, so that the preview follows the file.
+    // reload, so that the preview follows the file (with the live preview
+    // on, unless they show the saved text already).
     void ReloadPreviews(const QString& path);
+    // The live preview: the setting changed (the check item follows it),
+    // a document was edited or closed.
+    void LivePreviewChanged();
+    void DocumentEdited(const QString& path);
+    void DocumentClosed(const QString& path);
+    // The window closes, its documents closed: pages that show unsaved text
+    // show their files again.
+    void ShowFilesAtExit();
+    LivePreview& Live() { return *live_; }
     // The files waiting for a browser that was started and is still coming
     // up: each is shown once its browser answers, without holding up the
     // window meanwhile ("Link failed！" when it never does). Runs on a timer.
@@ -63,20 +74,20 @@ public:
     std::unique_ptr<DdeClientConv> DdeClientConvNN;
 
 private:
-    // Saves the active document; false when it has no name afterwards.
-    bool saveActive();
+    // The executable of a link slot.
+    QString slotPath(BrowserSlot slot) const;
     void linkFailed();
     // Asks the linked browser to show the file; "Request failed！" without an answer.
     void request(DdeClientConv& conv, const QString& path);
 
-    TFrameForm& frame_;
-    Ui& ui_;
+    BrowserHost& host_;
     Shell& shell_;
     QList<QAction*> actions_;
     bool openingInBrowser_ = false;
     // Per slot, the file to show once its starting browser answers.
     QString pendingPath_[2];
     QTimer pendingTimer_;
+    std::unique_ptr<LivePreview> live_;
 };
 
 // The icon of a browser executable: that of the desktop entry whose Exec

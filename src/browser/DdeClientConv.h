@@ -18,6 +18,23 @@ namespace larkspur {
 
 class Shell;
 
+// One update of the live preview: the tabs that show a document's file
+// show `text` in its place, or (kind File) the file again.
+struct PreviewUpdate {
+    enum class Kind { Text, File };
+    Kind kind = Kind::Text;
+    QString path;
+    QString text;
+    // A style sheet: the pages that use it are restyled in place; otherwise
+    // the file is a page and the tabs showing it show the text.
+    bool styleSheet = false;
+};
+
+// How a live-preview update ended: taken by the browser, no browser
+// listening on the slot's port (not a fault: the user has not started it),
+// or a browser that answered wrongly or not in time.
+enum class PreviewResult { Done, NoBrowser, Failed };
+
 class LinkTransport {
 public:
     virtual ~LinkTransport() = default;
@@ -33,6 +50,15 @@ public:
     virtual void ReloadPagesShowing(const QString& path, int timeoutMs) {
         (void)path;
         (void)timeoutMs;
+    }
+    // Starts one live-preview update of the tabs the browser already has
+    // and returns at once, never waiting on the browser: `done` runs later,
+    // on this thread, exactly once. False when this transport has no live
+    // preview (`done` never runs then).
+    virtual bool StartPreview(const PreviewUpdate& update, std::function<void(PreviewResult)> done) {
+        (void)update;
+        (void)done;
+        return false;
     }
 };
 

@@ -1,6 +1,8 @@
 #include "browser/DevToolsTransport.h"
 
 #include "browser/BrowserRules.h"
+#include "browser/PreviewJob.h"
+#include "browser/PreviewScripts.h"
 #include "platform/Wait.h"
 
 #include <QElapsedTimer>
@@ -10,8 +12,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
+#include <memory>
 #include <unistd.h>
 
 namespace larkspur {
@@ -19,6 +23,72 @@ namespace larkspur {
 namespace {
 // Replies bigger than this are no answer of a browser's endpoint.
 constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
+
+// A conversation with one page over a WebSocket of its own (on this machine
+// only): commands, answers, and one event awaited. It ends once, on an
+// error, a lost connection or when told; `finish` learns how.
+class PageSession : public QObject {
+public:
+    PageSession(const QString& webSocketUrl, QObject* parent, std::function<void(bool)> finish)
+        : QObject(parent), finish_(std::move(finish)) {
+        QObject::connect(&socket_, &QWebSocket::connected, this, [this] {
+            if (opened_)
+                opened_();
+        });
+        QObject::connect(&socket_, &QWebSocket::textMessageReceived, this, [this](const QString& message) {
+            const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
+            if (object.contains(QStringLiteral("id"))) {
+                auto next = calls_.take(object.value(QStringLiteral("id")).toInt());
+                if (object.contains(QStringLiteral("error")))
+                    end(false);
+                else if (next)
+                    next(object.value(QStringLiteral("result")).toObject());
+            } else if (event_ && object.value(QStringLiteral("method")).toString() == eventName_) {
+                std::exchange(event_, nullptr)();
+            }
+        });
+        QObject::connect(&socket_, &QWebSocket::disconnected, this, [this] { end(false); });
+        QObject::connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                         [this] { end(false); });
+        const QUrl url(webSocketUrl);
+        if (url.host() != u"127.0.0.1" && url.host() != u"localhost" && url.host() != u"::1") {
+            QTimer::singleShot(0, this, [this] { end(false); }); // only ever spoken on this machine
+            return;
+        }
+        socket_.setMaxAllowedIncomingMessageSize(quint64(kMaxReplyBytes));
+        socket_.open(url);
+    }
+    void OnOpen(std::function<void()> opened) { opened_ = std::move(opened); }
+    // Runs `then` when the page sends the event `method` (once).
+    void OnEvent(const QString& method, std::function<void()> then) {
+        eventName_ = method;
+        event_ = std::move(then);
+    }
+    void Call(const QString& method, const QJsonObject& params, std::function<void(const QJsonObject&)> next) {
+        const int id = nextId_++;
+        calls_.insert(id, std::move(next));
+        const QJsonObject command{
+            {QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
+        socket_.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+    }
+    void end(bool ok) {
+        if (!finish_)
+            return;
+        auto finish = std::exchange(finish_, nullptr);
+        QObject::disconnect(&socket_, nullptr, this, nullptr);
+        socket_.close();
+        finish(ok);
+    }
+
+private:
+    QWebSocket socket_;
+    int nextId_ = 1;
+    QHash<int, std::function<void(const QJsonObject&)>> calls_;
+    std::function<void()> opened_;
+    QString eventName_;
+    std::function<void()> event_;
+    std::function<void(bool)> finish_;
+};
 
 } // namespace
 
@@ -78,31 +148,17 @@ bool DevToolsTransport::Connect(int waitMs) {
 
 bool DevToolsTransport::pageCommand(const QString& webSocketUrl, const QString& method, const QJsonObject& params,
                                     int timeoutMs) {
-    const QUrl url(webSocketUrl);
-    if (url.host() != u"127.0.0.1" && url.host() != u"localhost" && url.host() != u"::1")
-        return false; // the protocol is only ever spoken on this machine
-    QWebSocket socket;
-    bool open = false, answered = false, refused = false, loaded = false;
-    QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
-        open = true;
-        socket.sendTextMessage(QStringLiteral("{\"id\":1,\"method\":\"Page.enable\"}"));
-        const QJsonObject command{
-            {QStringLiteral("id"), 2}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+    bool answered = false, ended = false;
+    PageSession page(webSocketUrl, nullptr, [&ended](bool) { ended = true; });
+    page.OnOpen([&] {
+        page.Call(QStringLiteral("Page.enable"), {}, [](const QJsonObject&) {});
+        page.Call(method, params, [&answered](const QJsonObject&) { answered = true; });
     });
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
-        const QJsonObject object = QJsonDocument::fromJson(message.toUtf8()).object();
-        if (object.value(QStringLiteral("id")).toInt() == 2)
-            (object.contains(QStringLiteral("error")) ? refused : answered) = true;
-        if (object.value(QStringLiteral("method")).toString() == u"Page.loadEventFired")
-            loaded = true;
-    });
-    socket.open(url);
     // Until the page has loaded: while it loads, the browser's list does not
     // show its address.
-    WaitWithoutInput([&] { return loaded || refused || (open && socket.state() == QAbstractSocket::UnconnectedState); },
-                     timeoutMs);
-    socket.close();
+    page.OnEvent(QStringLiteral("Page.loadEventFired"), [&page] { page.end(true); });
+    WaitWithoutInput([&ended] { return ended; }, timeoutMs);
+    page.end(false);
     return answered;
 }
 
@@ -178,6 +234,93 @@ std::optional<QString> DevToolsTransport::Request(const QString& topic, const QS
     if (!http("PUT", QStringLiteral("/json/new?") + QString::fromLatin1(QUrl::toPercentEncoding(address)), timeoutMs))
         return std::nullopt;
     return QStringLiteral("opened");
+}
+
+// ---------------------------------------------------------------- live preview
+
+namespace {
+// Reloads the page, with `script` (when not empty) registered for the
+// document the reload makes and taken back once that document is parsed.
+// The commands go out together: the page runs them in order.
+void reloadPage(PageSession* page, const QString& script) {
+    page->OnOpen([page, script] {
+        auto identifier = std::make_shared<QString>();
+        // The new document parsed: its text is there.
+        page->OnEvent(QStringLiteral("Page.domContentEventFired"), [page, identifier] {
+            if (identifier->isEmpty()) {
+                page->end(true);
+                return;
+            }
+            page->Call(QStringLiteral("Page.removeScriptToEvaluateOnNewDocument"),
+                       QJsonObject{{QStringLiteral("identifier"), *identifier}},
+                       [page](const QJsonObject&) { page->end(true); });
+        });
+        page->Call(QStringLiteral("Page.enable"), {}, [](const QJsonObject&) {});
+        if (!script.isEmpty())
+            page->Call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"),
+                       QJsonObject{{QStringLiteral("source"), script}}, [identifier](const QJsonObject& result) {
+                           *identifier = result.value(QStringLiteral("identifier")).toString();
+                       });
+        page->Call(QStringLiteral("Page.reload"), QJsonObject{{QStringLiteral("ignoreCache"), script.isEmpty()}},
+                   [](const QJsonObject&) {});
+    });
+}
+
+void evaluateIn(PageSession* page, const QString& expression) {
+    page->OnOpen([page, expression] {
+        page->Call(
+            QStringLiteral("Runtime.evaluate"),
+            QJsonObject{{QStringLiteral("expression"), expression}, {QStringLiteral("returnByValue"), true}},
+            [page](const QJsonObject& result) { page->end(!result.contains(QStringLiteral("exceptionDetails"))); });
+    });
+}
+} // namespace
+
+bool DevToolsTransport::StartPreview(const PreviewUpdate& update, std::function<void(PreviewResult)> done) {
+    if (!previews_)
+        previews_ = std::make_unique<QObject>();
+    auto* job = new PreviewJob(previews_.get(), update, std::move(done));
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/json/list").arg(port_())));
+    request.setTransferTimeout(PreviewJob::kTimeoutMs);
+    QNetworkReply* reply = net_->get(request);
+    reply->setParent(job);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxReplyBytes)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, job, [job, reply, update] {
+        if (reply->error() == QNetworkReply::ConnectionRefusedError) {
+            job->Finish(PreviewResult::NoBrowser);
+            return;
+        }
+        const QJsonDocument list = QJsonDocument::fromJson(reply->readAll());
+        if (reply->error() != QNetworkReply::NoError || !list.isArray()) {
+            job->Finish(PreviewResult::Failed);
+            return;
+        }
+        const QString address = QString::fromLatin1(QUrl::fromLocalFile(update.path).toEncoded());
+        for (const QJsonValue& v : list.array()) {
+            const QJsonObject target = v.toObject();
+            const QString url = target.value(QStringLiteral("url")).toString();
+            if (target.value(QStringLiteral("type")).toString() != u"page" || !QUrl(url).isLocalFile())
+                continue;
+            const QString socketUrl = target.value(QStringLiteral("webSocketDebuggerUrl")).toString();
+            const bool showsFile = ShowsFile(url, update.path);
+            if (update.styleSheet && !showsFile) {
+                const QString text =
+                    update.kind == PreviewUpdate::Kind::Text ? JsString(update.text) : QStringLiteral("null");
+                evaluateIn(new PageSession(socketUrl, job, job->Part()),
+                           u'(' + RestyleFunction() + QStringLiteral(")(") + JsString(address) + u',' + text + u')');
+            } else if (showsFile && update.kind == PreviewUpdate::Kind::File) {
+                reloadPage(new PageSession(socketUrl, job, job->Part()), QString());
+            } else if (showsFile && !update.styleSheet) {
+                reloadPage(new PageSession(socketUrl, job, job->Part()), PageLoadScript(url, update.text));
+            }
+        }
+        if (job->Idle())
+            job->Finish(PreviewResult::Done);
+    });
+    return true;
 }
 
 } // namespace larkspur

@@ -10,7 +10,14 @@
 // activity).
 //
 // Requests wait in a local event loop: the window keeps repainting, takes no
-// input meanwhile and shows a busy cursor.
+// input meanwhile and shows a busy cursor. Live-preview updates wait for
+// nothing: they go on in the background and report when they end.
+//
+// Live preview of a page: the tab reloads with a script registered for its
+// next document that writes the text as that document, so the page keeps
+// its address and its scripts run in a new global as on a load; the
+// browser keeps the scroll position of a reload. A style sheet: the script
+// of PreviewScripts.h in every page of a local file.
 #pragma once
 
 #include "browser/DdeClientConv.h"
@@ -36,6 +43,7 @@ public:
     void Disconnect() override {}
     std::optional<QString> Request(const QString& topic, const QString& item, int timeoutMs) override;
     void ReloadPagesShowing(const QString& path, int timeoutMs) override;
+    bool StartPreview(const PreviewUpdate& update, std::function<void(PreviewResult)> done) override;
 
     // The arguments that start such a browser with its remote port open, on
     // a profile of Larkspur's own (the browser no longer opens the port on
@@ -54,6 +62,7 @@ private:
 
     std::function<int()> port_;
     std::unique_ptr<QNetworkAccessManager> net_;
+    std::unique_ptr<QObject> previews_; // the live-preview updates under way
 };
 
 } // namespace larkspur

@@ -197,6 +197,8 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
             &TOptionForm::ButtonIEPahtClick, EditIEPort, frame.IEPort);
     slotRow(52, QStringLiteral("&Firefox"), EditNNPath, frame.NNPath, ButtonNNPath, QStringLiteral("参照(&E)..."),
             &TOptionForm::ButtonNNPathClick, EditNNPort, frame.NNPort);
+    CheckBoxLivePreview = addCheckBox(page, QStringLiteral("ライブプレビュー(&L)"),
+                                      QStringLiteral("CheckBoxLivePreview"), QRect(18, 212, 200, 20));
     EditIEPath->setObjectName(QStringLiteral("EditIEPath"));
     EditNNPath->setObjectName(QStringLiteral("EditNNPath"));
 
@@ -265,6 +267,7 @@ TOptionForm::TOptionForm(TFrameForm& frame) : QDialog(&frame), frame_(frame) {
     CheckBoxFolding->setChecked(frame.Folding);
     CheckBoxCloseTags->setChecked(frame.CloseTags);
     CheckBoxCheckWhileTyping->setChecked(frame.CheckWhileTyping);
+    CheckBoxLivePreview->setChecked(frame.LivePreview);
     BrowserListBox->addItems(frame.BrowserList);
     showDateSample();
     PageControl1->setCurrentIndex(0);
@@ -432,6 +435,7 @@ void TOptionForm::ButtonOKClick() {
     f.NNPath = EditNNPath->text();
     f.IEPort = EditIEPort->value();
     f.NNPort = EditNNPort->value();
+    f.LivePreview = CheckBoxLivePreview->isChecked();
     f.BrowserList.clear();
     for (int i = 0; i < BrowserListBox->count(); ++i)
         f.BrowserList << BrowserListBox->item(i)->text();

@@ -56,6 +56,7 @@ public:
     QCheckBox* CheckBoxFolding = nullptr;     // "折りたたみを使う(&K)"
     QCheckBox* CheckBoxCloseTags = nullptr;   // "終了タグを自動で入れる(&E)"
     QCheckBox* CheckBoxCheckWhileTyping = nullptr; // "入力中に検査する(&Y)"
+    QCheckBox* CheckBoxLivePreview = nullptr; // "ライブプレビュー(&L)"
     QLineEdit* EditFolderPath = nullptr;
     QPushButton* ButtonFolder = nullptr;
     // "ブラウザ"

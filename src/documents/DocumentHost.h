@@ -27,9 +27,10 @@ public:
     virtual void DocumentSaved(const QString& path) { (void)path; }
     // A document was read from `path`.
     virtual void DocumentOpened(const QString& path) { (void)path; }
-    // The text of `form` is about to change (called on the change itself:
-    // nothing slow here).
+    // The text of `form` is about to change (every keystroke: cheap).
     virtual void DocumentEdited(TEditForm& form) { (void)form; }
+    // `form` is closing.
+    virtual void DocumentClosed(TEditForm& form) { (void)form; }
 };
 
 } // namespace larkspur

@@ -825,6 +825,7 @@ void TEditForm::Reload() {
 }
 
 void TEditForm::FormClose() {
+    host_.DocumentClosed(*this);
     host_.SetCurrentFile(QString());
     host_.SetStatusText(3, QString());
     host_.SetStatusText(4, QString());

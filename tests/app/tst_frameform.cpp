@@ -3,6 +3,7 @@
 #include "app/FrameForm.h"
 #include "app/PaletteSwitches.h"
 #include "app/Startup.h"
+#include "browser/BrowserLink.h"
 #include "documents/DocumentCommands.h"
 #include "documents/EditForm.h"
 #include "platform/ActionList.h"
@@ -136,7 +137,7 @@ void TestFrameForm::mainMenu_data() {
                                                        "検索&&置換(&F)...", "ファイルから検索(&G)...",
                                                        "ファイルを挿入(&I)..."};
     QTest::newRow("Browser") << "BrowserParent"
-                             << "ブラウザ(&B)" << QStringList{"&Chromium", "&Firefox", "-"};
+                             << "ブラウザ(&B)" << QStringList{"&Chromium", "&Firefox", "ライブプレビュー(&L)", "-"};
     QTest::newRow("IE") << "IEDDE"
                         << "&Chromium" << QStringList{"ファイルを開く(&O)", "Larkspurで編集(&E)..."};
     QTest::newRow("NN") << "NNDDE"
@@ -223,6 +224,15 @@ void TestFrameForm::contextMenus() {
     QCOMPARE(frame.Action("BrowserNN")->statusTip(), QString("Firefox 連携"));
     QCOMPARE(frame.Action("BrowserNNOpen")->statusTip(), QString("Firefoxで確認する"));
     QCOMPARE(frame.Action("BrowserNNEdit")->statusTip(), QString("表示しているファイルをLarkspurで編集"));
+    QCOMPARE(frame.Action("BrowserLivePreview")->statusTip(), QString("入力中の内容を連携ブラウザに表示する"));
+    // The check item follows the setting both ways.
+    QAction* live = frame.Action("BrowserLivePreview");
+    QVERIFY(live->isCheckable() && live->isChecked() && frame.LivePreview);
+    live->trigger();
+    QVERIFY(!live->isChecked() && !frame.LivePreview);
+    frame.LivePreview = true;
+    frame.Browser->LivePreviewChanged();
+    QVERIFY(live->isChecked());
     QCOMPARE(frame.Action("HTMLRetry")->shortcut(), QKeySequence("Ctrl+R"));
 }
 
@@ -370,6 +380,7 @@ void TestFrameForm::shutDownWritesEverySetting() {
     QCOMPARE(ini.ReadString("Tag", "Front", ""), QString("<B>"));
     QCOMPARE(ini.ReadString("Tag", "Rear", ""), QString("</B>"));
     QCOMPARE(ini.ReadString("Browser", "0", ""), QString("/usr/bin/firefox"));
+    QCOMPARE(ini.ReadString("Browser", "LivePreview", ""), QString("1"));
     QCOMPARE(ini.ReadInteger("Window", "Width", 0), frame.width());
     QCOMPARE(ini.ReadSections(), QStringList({"Window", "ToolBar", "Editor", "EditHtml", "Tag", "Parette", "Other",
                                               "Browser", "Documents", "Session"}));

@@ -32,7 +32,7 @@ static const QByteArray kDefaultFile =
     "[Tag]\r\nFront=\r\nRear=\r\n"
     "[Parette]\r\nTextPath=\r\nInsPath=\r\nPluginPath=\r\nRGBPath=\r\n"
     "[Other]\r\nURLPath=\r\nTempletePath=\r\nDateFormat=yyyy'年'mm'月'dd'日（'aaa'）'\r\n"
-    "[Browser]\r\nIE=\r\nNN=\r\nIEPort=9222\r\nNNPort=9223\r\n"
+    "[Browser]\r\nIE=\r\nNN=\r\nIEPort=9222\r\nNNPort=9223\r\nLivePreview=1\r\n"
     "[Documents]\r\nMaximized=0\r\n[Session]\r\nRestore=1\r\nActive=0\r\n";
 
 void TestSettings::defaultsWithoutFile() {
@@ -110,7 +110,7 @@ void TestSettings::browserListEndsAtFirstGap() {
     WriteSettings(ini, layout, s);
     QVERIFY(ini.UpdateFile().isEmpty());
     IniFile again(path);
-    QCOMPARE(again.ReadSection("Browser"), QStringList({"IE", "NN", "IEPort", "NNPort", "0", "1"}));
+    QCOMPARE(again.ReadSection("Browser"), QStringList({"IE", "NN", "IEPort", "NNPort", "LivePreview", "0", "1"}));
 }
 
 void TestSettings::everyValueRoundTrips() {

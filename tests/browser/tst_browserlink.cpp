@@ -92,7 +92,7 @@ void TestBrowserLink::initTestCase() {
     g_browsers[0] = &ie;
     g_browsers[1] = &nn;
     BrowserLink::SetTransportFactory(
-        [](BrowserSlot slot, TFrameForm&) { return std::make_unique<ScriptedTransport>(slot); });
+        [](BrowserSlot slot, BrowserHost&) { return std::make_unique<ScriptedTransport>(slot); });
 }
 
 void TestBrowserLink::init() {
@@ -224,7 +224,7 @@ void TestBrowserLink::listedBrowsersInTheMenus() {
     // With no list: nothing after the separator, no action on the button.
     auto* button = f->frame->findChild<QToolButton*>("ToolButtonBrowser");
     auto* popup = f->frame->findChild<QMenu*>("PopupMenuBrowser");
-    QCOMPARE(f->frame->BrowserParent->actions().size(), 3);
+    QCOMPARE(f->frame->BrowserParent->actions().size(), 4);
     QVERIFY(popup->actions().isEmpty());
     QVERIFY(!button->defaultAction());
     // Two browsers, one missing.
@@ -232,7 +232,7 @@ void TestBrowserLink::listedBrowsersInTheMenus() {
     f->frame->BrowserList = {real, "/nonexistent/a&b"};
     f->frame->Browser->ClearBrowserMenu();
     f->frame->Browser->BuildBrowserMenu();
-    const QList<QAction*> items = f->frame->BrowserParent->actions().mid(3);
+    const QList<QAction*> items = f->frame->BrowserParent->actions().mid(4);
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->text(), real);
     QCOMPARE(items[1]->text(), QString("/nonexistent/a&&b")); // the path as listed, "&" no mnemonic
@@ -258,7 +258,7 @@ void TestBrowserLink::menusFollowANewList() {
     f->frame->Browser->ClearBrowserMenu();
     f->frame->Browser->BuildBrowserMenu();
     QStringList captions;
-    for (QAction* a : f->frame->BrowserParent->actions().mid(3))
+    for (QAction* a : f->frame->BrowserParent->actions().mid(4))
         captions << a->text();
     QCOMPARE(captions, QStringList({"/z", "/a"}));
     QCOMPARE(int(f->frame->ActionList1->Actions().size()), actions - 1);

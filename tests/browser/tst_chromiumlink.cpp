@@ -2,6 +2,8 @@
 // stopped by the test on a free loopback port with a temporary profile.
 #include "browser/BrowserLink.h"
 #include "browser/DevToolsTransport.h"
+#include "browser/LivePreview.h"
+#include "browser/PreviewScripts.h"
 #include "documents/EditForm.h"
 #include "platform/Wait.h"
 #include "support/TestEnv.h"
@@ -9,9 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMdiSubWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QStatusBar>
+#include <QWebSocket>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
@@ -51,11 +56,56 @@ private:
                 ++n;
         return n;
     }
+    // The value of `expression` in the tab that shows `path` (null without one).
+    QJsonValue evaluate(const QString& path, const QString& expression) {
+        QString socketUrl;
+        for (const QJsonObject& p : pages())
+            if (QUrl(p.value("url").toString()).toLocalFile() == path)
+                socketUrl = p.value("webSocketDebuggerUrl").toString();
+        if (socketUrl.isEmpty())
+            return {};
+        QWebSocket socket;
+        QJsonValue value;
+        bool answered = false;
+        QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
+            const QJsonObject command{{"id", 1},
+                                      {"method", "Runtime.evaluate"},
+                                      {"params", QJsonObject{{"expression", expression}, {"returnByValue", true}}}};
+            socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+        });
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
+            const QJsonObject reply = QJsonDocument::fromJson(message.toUtf8()).object();
+            if (reply.value("id").toInt() != 1)
+                return;
+            value = reply.value("result").toObject().value("result").toObject().value("value");
+            answered = true;
+        });
+        socket.open(QUrl(socketUrl));
+        WaitWithoutInput([&] { return answered; }, 5000);
+        return value;
+    }
+    // Makes `text` the active document's text, NUL characters included, as
+    // typing would (the editor's text changes).
+    void setEditorText(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        EditForm->Editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        EditForm->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.constData());
+    }
+    // Opens the file as a document and in a tab of the browser.
+    void openInBrowser(const QString& path) {
+        f->ui.AnswerFile(path);
+        run("FileOpen1");
+        run("BrowserIEOpen");
+        QTRY_COMPARE_WITH_TIMEOUT(tabsShowing(path), 1, 10000);
+    }
     void run(const char* action) {
         f->frame->UpdateActions();
         QVERIFY2(f->frame->Action(action)->isEnabled(), action);
         f->frame->Action(action)->trigger();
     }
+
+    // Starts the browser headless on `port`.
+    void startBrowser();
 
 private Q_SLOTS:
     void initTestCase();
@@ -66,12 +116,22 @@ private Q_SLOTS:
     void openEditBackAndReload();
     void shiftJisPageKeepsItsEncoding();
     void coldStartShowsThePageInItsOnlyTab();
+    void livePreviewFollowsTyping();
+    void livePreviewRestylesPagesInPlace();
+    void livePreviewOfHostileText_data();
+    void livePreviewOfHostileText();
+    void livePreviewOfAShiftJisPage();
+    void livePreviewSurvivesAKilledBrowser(); // last: it ends the browser
 };
 
 void TestChromiumLink::initTestCase() {
     if (!QFile::exists(kChromium))
         QSKIP("Chromium is not installed (scripts/install-deps.sh installs it)");
     port = FreeLoopbackPort();
+    startBrowser();
+}
+
+void TestChromiumLink::startBrowser() {
     browser.setProgram(kChromium);
     browser.setArguments({"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                           "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -195,6 +255,160 @@ void TestChromiumLink::coldStartShowsThePageInItsOnlyTab() {
         frame.close();
     }
     QVERIFY(ui.unexpected.isEmpty());
+}
+
+void TestChromiumLink::livePreviewFollowsTyping() {
+    // A page whose script declares a global: on each update it runs again,
+    // in a new global as on a load.
+    const QByteArray file = "<title>file</title><script>let n = 1; document.title += ' ' + n;</script>"
+                            "<div style='height:5000px'></div><p id=p>file</p><img src='missing.png'>";
+    const QString page = f->Path("live.html");
+    QVERIFY(WriteFileBytes(page, file));
+    openInBrowser(page);
+    QCOMPARE(evaluate(page, "scrollTo(0, 1500); scrollY").toInt(), 1500);
+    // Typing: the tab follows, the file stays as it is.
+    EditForm->Editor->setText("<title>typed</title><script>let n = 2; document.title += ' ' + n;</script>"
+                              "<div style='height:5000px'></div><p id=p>typed</p>");
+    QTest::keyClicks(EditForm->Editor, "!");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("typed"),
+                              10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->frame->Browser->Live().InFlight(BrowserSlot::IE), 10000);
+    QCOMPARE(evaluate(page, "document.title").toString(), QString("typed 2"));
+    QCOMPARE(evaluate(page, "location.href").toString(), QUrl::fromLocalFile(page).toString());
+    // Where the reload left it: the browser restores a position by an element
+    // in view, within a few pixels.
+    QVERIFY2(qAbs(evaluate(page, "scrollY").toInt() - 1500) <= 40,
+             qPrintable(evaluate(page, "String(scrollY)").toString()));
+    QCOMPARE(ReadFileBytes(page), file);
+    QStringList beside = QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    beside.removeAll("larkspur.ini");
+    QCOMPARE(beside, QStringList({"live.html"})); // nothing written beside it
+    QCOMPARE(tabsShowing(page), 1);
+    // Closed without saving: the tab shows the file again.
+    EditForm->CloseWithoutQuery();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("file"),
+                              10000);
+    QCOMPARE(ReadFileBytes(page), file);
+}
+
+void TestChromiumLink::livePreviewRestylesPagesInPlace() {
+    QVERIFY(QDir(f->dir.path()).mkdir("css"));
+    const QString sheet = f->Path("css/site.css");
+    const QString imported = f->Path("css/more.css");
+    QVERIFY(WriteFileBytes(sheet, "p { color: rgb(0, 0, 255) }"));
+    QVERIFY(WriteFileBytes(imported, "em { color: rgb(0, 0, 255) }"));
+    QVERIFY(WriteFileBytes(f->Path("styled.html"),
+                           "<link rel=stylesheet href='css/site.css'><style>@import 'css/more.css';</style>"
+                           "<p id=p>styled <em id=e>x</em></p><input id=i>"));
+    openInBrowser(f->Path("styled.html"));
+    const QString page = f->Path("styled.html");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "getComputedStyle(document.getElementById('p')).color").toString(),
+                              QString("rgb(0, 0, 255)"), 10000);
+    // Page and form state that a reload would lose.
+    evaluate(page, "window.mark = 42; document.getElementById('i').value = 'kept'");
+    f->ui.AnswerFile(sheet);
+    run("FileOpen1");
+
+    EditForm->Editor->setText("p { color: rgb(255, 0, 0) }");
+    QTest::keyClicks(EditForm->Editor, " ");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "getComputedStyle(document.getElementById('p')).color").toString(),
+                              QString("rgb(255, 0, 0)"), 10000);
+    QCOMPARE(evaluate(page, "window.mark").toInt(), 42);
+    QCOMPARE(evaluate(page, "document.getElementById('i').value").toString(), QString("kept"));
+    QCOMPARE(ReadFileBytes(sheet), QByteArray("p { color: rgb(0, 0, 255) }"));
+    // A sheet the page imports.
+    f->ui.AnswerFile(imported);
+    run("FileOpen1");
+    EditForm->Editor->setText("em { color: rgb(0, 128, 0) }");
+    QTest::keyClicks(EditForm->Editor, " ");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "getComputedStyle(document.getElementById('e')).color").toString(),
+                              QString("rgb(0, 128, 0)"), 10000);
+    // Closed without saving: the rules of the files again, still no reload.
+    EditForm->CloseWithoutQuery();
+    for (QMdiSubWindow* w : f->frame->Children())
+        if (w->windowTitle() == sheet)
+            static_cast<TEditForm*>(w)->CloseWithoutQuery();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "getComputedStyle(document.getElementById('p')).color").toString(),
+                              QString("rgb(0, 0, 255)"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "getComputedStyle(document.getElementById('e')).color").toString(),
+                              QString("rgb(0, 0, 255)"), 10000);
+    QCOMPARE(evaluate(page, "window.mark").toInt(), 42);
+}
+
+void TestChromiumLink::livePreviewOfHostileText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("unclosed script") << "<p id=p>before</p><script>document.title = 'ran'"
+                                     << "document.getElementById('p').textContent"
+                                     << "before";
+    QTest::newRow("unclosed comment") << "<p id=p>shown</p><!-- <p>hidden"
+                                      << "document.body.textContent"
+                                      << "shown";
+    QTest::newRow("NUL") << QString("<p id=p>a") + QChar(0) + "b</p>"
+                         << "document.getElementById('p').textContent" << QString("ab");
+    QTest::newRow("outside the BMP") << "<p id=p>😀𠮷</p>"
+                                     << "document.getElementById('p').textContent"
+                                     << "😀𠮷";
+    QTest::newRow("script end in a string") << "<p id=p>x</p><script>var s = '<\\/script>'; </script>"
+                                            << "document.getElementById('p').textContent"
+                                            << "x";
+    QTest::newRow("1 MB single line") << "<p id=p>" + QString(1 << 20, u'x') + "</p>"
+                                      << "document.getElementById('p').textContent.length"
+                                      << "1048576";
+}
+
+void TestChromiumLink::livePreviewOfHostileText() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expression);
+    QFETCH(QString, shown);
+    const QString page = f->Path("hostile.html");
+    QVERIFY(WriteFileBytes(page, "<p id=p>file</p>"));
+    openInBrowser(page);
+    setEditorText(typed);
+    const QString before = EditForm->Text();
+    QCOMPARE(before, typed);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "String(" + expression + ")").toString(), shown, 15000);
+    QCOMPARE(EditForm->Text(), before); // the preview never changes the editor's text
+    QCOMPARE(ReadFileBytes(page), QByteArray("<p id=p>file</p>"));
+}
+
+void TestChromiumLink::livePreviewOfAShiftJisPage() {
+    // The page is sent as the text the editor shows, decoded: the browser
+    // shows the characters a save and reload would show, also those the
+    // code page cannot hold (a save writes them as character references).
+    const QByteArray file = "<meta charset=\"Shift_JIS\"><title>\x93\xfa\x96\x7b</title><p id=p>\x93\xfa\x96\x7b</p>";
+    const QString page = f->Path("sjis-live.html");
+    QVERIFY(WriteFileBytes(page, file));
+    openInBrowser(page);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("日本"),
+                              10000);
+    const QByteArray added = QString("<p id=q>語é😀</p>").toUtf8();
+    EditForm->Editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, uintptr_t(added.size()), added.constData());
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "String(document.getElementById('q') && "
+                                             "document.getElementById('q').textContent)")
+                                  .toString(),
+                              QString("語é😀"), 10000);
+    QCOMPARE(evaluate(page, "document.getElementById('p').textContent").toString(), QString("日本"));
+    QCOMPARE(ReadFileBytes(page), file);
+}
+
+void TestChromiumLink::livePreviewSurvivesAKilledBrowser() {
+    const QString page = f->Path("killed.html");
+    QVERIFY(WriteFileBytes(page, "<p id=p>file</p>"));
+    openInBrowser(page);
+    setEditorText("<p id=p>one</p>");
+    QVERIFY(TypeWhileTheBrowserDies(*f->frame, BrowserSlot::IE, browser));
+    // The browser back on its port: once the page is shown again (which
+    // saves it), the next update works.
+    startBrowser();
+    run("BrowserIEOpen");
+    QTRY_COMPARE_WITH_TIMEOUT(tabsShowing(page), 1, 10000);
+    const QByteArray saved = ReadFileBytes(page);
+    QTest::keyClick(EditForm->Editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(EditForm->Editor, "<p>back</p>");
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, "document.body.textContent").toString().endsWith("back"), 10000);
+    QCOMPARE(ReadFileBytes(page), saved);
 }
 
 QTEST_MAIN(TestChromiumLink)

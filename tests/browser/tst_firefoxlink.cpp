@@ -4,6 +4,7 @@
 #include "browser/BrowserLink.h"
 #include "browser/BrowserRules.h"
 #include "browser/DevToolsTransport.h"
+#include "browser/LivePreview.h"
 #include "documents/EditForm.h"
 #include "platform/Wait.h"
 #include "support/TestEnv.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMdiSubWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -69,6 +71,17 @@ private:
                          ->Request("WWW_GetWindowInfo", "0xFFFFFFFF", 5000);
         return reply.value_or("(none)");
     }
+    // The title of the page Firefox shows, as the link reads it.
+    QString shownTitle(const QString& page) {
+        const QString reply = windowInfo();
+        const QString prefix = WindowInfoReply(QString::fromLatin1(QUrl::fromLocalFile(page).toEncoded()), "");
+        return reply.startsWith(prefix.chopped(1)) ? reply.mid(prefix.size() - 1).chopped(1) : "(" + reply + ")";
+    }
+    void openInBrowser(const QString& page) {
+        f->ui.AnswerFile(page);
+        run("FileOpen1");
+        run("BrowserNNOpen");
+    }
     void run(const char* action) {
         f->frame->UpdateActions();
         QVERIFY2(f->frame->Action(action)->isEnabled(), action);
@@ -83,6 +96,9 @@ private Q_SLOTS:
 
     void openEditBackAndReload();
     void coldStartShowsThePageInItsOnlyTab();
+    void livePreviewFollowsTyping();
+    void livePreviewRestylesPagesInPlace();
+    void livePreviewSurvivesAKilledBrowser();
 };
 
 bool TestFirefoxLink::startBrowser() {
@@ -222,6 +238,71 @@ void TestFirefoxLink::coldStartShowsThePageInItsOnlyTab() {
     QCOMPARE(launcher.started, 1);
     QCOMPARE(topLevelAddresses(coldPort), QStringList({address}));
     QVERIFY(ui.unexpected.isEmpty());
+}
+
+void TestFirefoxLink::livePreviewFollowsTyping() {
+    // The page scrolls itself down; the typed one reports its scroll
+    // position in its title.
+    const QByteArray file = "<title>file</title><div style='height:5000px'></div><p id=p>file</p>"
+                            "<script>scrollTo(0, 1500)</script>";
+    const QString page = f->Path("live.html");
+    QVERIFY(WriteFileBytes(page, file));
+    openInBrowser(page);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("file"), 10000);
+    EditForm->Editor->setText("<title>typed</title><div style='height:5000px'></div><p id=p>typed</p>"
+                              "<script>var n = 1; setInterval(function () { document.title = 'typed ' + n + ' ' + "
+                              "scrollY; }, 20);</script>");
+    QTest::keyClicks(EditForm->Editor, " ");
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("typed 1 1500"), 10000);
+    QCOMPARE(ReadFileBytes(page), file);
+    QStringList beside = QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    beside.removeAll("larkspur.ini");
+    QCOMPARE(beside, QStringList({"live.html"})); // nothing written beside it
+    // Closed without saving: the tab shows the file again.
+    EditForm->CloseWithoutQuery();
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("file"), 10000);
+    QCOMPARE(ReadFileBytes(page), file);
+}
+
+void TestFirefoxLink::livePreviewRestylesPagesInPlace() {
+    QVERIFY(QDir(f->dir.path()).mkdir("css"));
+    const QString sheet = f->Path("css/site.css");
+    QVERIFY(WriteFileBytes(sheet, "p { color: rgb(0, 0, 255) }"));
+    // The page reports the colour of its paragraph and how often it loaded.
+    const QString page = f->Path("styled.html");
+    QVERIFY(WriteFileBytes(page, "<title>-</title><link rel=stylesheet href='css/site.css'><p id=p>styled</p>"
+                                 "<script>var loads = (window.loads || 0) + 1; setInterval(function () { "
+                                 "document.title = getComputedStyle(document.getElementById('p')).color + ' ' + "
+                                 "loads; }, 20);</script>"));
+    openInBrowser(page);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("rgb(0, 0, 255) 1"), 10000);
+    f->ui.AnswerFile(sheet);
+    run("FileOpen1");
+    EditForm->Editor->setText("p { color: rgb(255, 0, 0) }");
+    QTest::keyClicks(EditForm->Editor, " ");
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("rgb(255, 0, 0) 1"), 10000);
+    QCOMPARE(ReadFileBytes(sheet), QByteArray("p { color: rgb(0, 0, 255) }"));
+    EditForm->CloseWithoutQuery();
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("rgb(0, 0, 255) 1"), 10000);
+}
+
+void TestFirefoxLink::livePreviewSurvivesAKilledBrowser() {
+    const QString page = f->Path("killed.html");
+    QVERIFY(WriteFileBytes(page, "<title>file</title>"));
+    openInBrowser(page);
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("file"), 10000);
+    QTest::keyClick(EditForm->Editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(EditForm->Editor, "<title>one</title>");
+    QVERIFY(TypeWhileTheBrowserDies(*f->frame, BrowserSlot::NN, browser));
+    // Back on its port: the page shown again (which saves it), the next
+    // update works over a new session.
+    QVERIFY(startBrowser());
+    run("BrowserNNOpen");
+    const QByteArray saved = ReadFileBytes(page);
+    EditForm->Editor->selectAll();
+    QTest::keyClicks(EditForm->Editor, "<title>back</title>");
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("back"), 10000);
+    QCOMPARE(ReadFileBytes(page), saved);
 }
 
 QTEST_MAIN(TestFirefoxLink)

@@ -2,6 +2,7 @@
 // a connection closed mid-reply, replies far too big, nothing listening.
 #include "browser/BiDiTransport.h"
 #include "browser/DevToolsTransport.h"
+#include "browser/PreviewJob.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -63,6 +64,9 @@ private Q_SLOTS:
     void devToolsWithBadReplies();
     void nothingListening();
     void startArguments();
+    void livePreviewWithBadReplies_data();
+    void livePreviewWithBadReplies();
+    void livePreviewWithNothingListening();
 };
 
 void TestLinkTransports::devToolsWithBadReplies_data() {
@@ -114,6 +118,54 @@ void TestLinkTransports::startArguments() {
     QVERIFY(chromium.contains("--user-data-dir=/p/chromium"));
     QCOMPARE(BiDiTransport::StartArguments(9223, "/p/ff").mid(0, 3),
              QStringList({"--remote-debugging-port=9223", "--profile", "/p/ff"}));
+}
+
+void TestLinkTransports::livePreviewWithBadReplies_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("result");
+    using L = FakeEndpoint::List;
+    QTest::newRow("garbage JSON") << int(L::Garbage) << int(PreviewResult::Failed);
+    QTest::newRow("accepts and never answers") << int(L::Silent) << int(PreviewResult::Failed);
+    QTest::newRow("closes mid-reply") << int(L::ClosesMidReply) << int(PreviewResult::Failed);
+    QTest::newRow("20 MB") << int(L::TooBig) << int(PreviewResult::Failed);
+    QTest::newRow("not a list") << int(L::NotAnArray) << int(PreviewResult::Failed);
+    QTest::newRow("no pages: nothing to update") << int(L::NoPages) << int(PreviewResult::Done);
+}
+
+void TestLinkTransports::livePreviewWithBadReplies() {
+    QFETCH(int, list);
+    QFETCH(int, result);
+    FakeEndpoint endpoint;
+    endpoint.list = FakeEndpoint::List(list);
+    DevToolsTransport transport([&endpoint] { return endpoint.Port(); });
+    std::optional<PreviewResult> ended;
+    int reports = 0;
+    QVERIFY(transport.StartPreview({PreviewUpdate::Kind::Text, "/tmp/a.html", "<p>x", false}, [&](PreviewResult r) {
+        ended = r;
+        ++reports;
+    }));
+    QVERIFY(!ended); // the call waits for nothing
+    QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), PreviewJob::kTimeoutMs + 5000);
+    QCOMPARE(int(*ended), result);
+    QCoreApplication::processEvents();
+    QCOMPARE(reports, 1);
+}
+
+void TestLinkTransports::livePreviewWithNothingListening() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int port = probe.serverPort();
+    probe.close();
+    DevToolsTransport devtools([port] { return port; });
+    BiDiTransport bidi([port] { return port; });
+    for (LinkTransport* transport : {static_cast<LinkTransport*>(&devtools), static_cast<LinkTransport*>(&bidi)}) {
+        std::optional<PreviewResult> ended;
+        QVERIFY(transport->StartPreview({PreviewUpdate::Kind::Text, "/tmp/a.html", "<p>x", false},
+                                        [&](PreviewResult r) { ended = r; }));
+        QVERIFY(!ended);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.has_value(), 5000);
+        QCOMPARE(int(*ended), int(PreviewResult::NoBrowser)); // not a fault: no browser was started
+    }
 }
 
 QTEST_MAIN(TestLinkTransports)

@@ -51,12 +51,13 @@ QStringList dump(const FrameSettings& s) {
             s.NNPath,
             QString::number(s.IEPort),
             QString::number(s.NNPort),
+            QString::number(s.LivePreview),
             s.BrowserList.join(u'|')};
 }
 
 QStringList menuCaptions(TFrameForm& frame) {
     QStringList captions;
-    for (QAction* a : frame.BrowserParent->actions().mid(3))
+    for (QAction* a : frame.BrowserParent->actions().mid(4))
         captions << a->text();
     return captions;
 }
@@ -163,6 +164,7 @@ void TestOptionForm::changeEveryTab(TOptionForm& o) {
     o.CheckBoxFolding->toggle();
     o.CheckBoxCloseTags->toggle();
     o.CheckBoxCheckWhileTyping->toggle();
+    o.CheckBoxLivePreview->toggle();
     ui.answers.emplace_back(QString("/srv/www"));
     o.ButtonFolder->click();
     ui.AnswerFile(exe1);
@@ -233,6 +235,7 @@ void TestOptionForm::captionsAndLayout() {
             {o.CheckBoxFolding, "折りたたみを使う(&K)"},
             {o.CheckBoxCloseTags, "終了タグを自動で入れる(&E)"},
             {o.CheckBoxCheckWhileTyping, "入力中に検査する(&Y)"},
+            {o.CheckBoxLivePreview, "ライブプレビュー(&L)"},
             {o.ButtonFolder, "指定(&F)..."},
             {o.ButtonAdd, "追加(&A)..."},
             {o.ButtonDel, "削除(&R)"},
@@ -297,6 +300,7 @@ void TestOptionForm::membersIntoControls() {
         QCOMPARE(o.EditNNPath->text(), frame.NNPath);
         QCOMPARE(o.EditIEPort->value(), frame.IEPort);
         QCOMPARE(o.EditNNPort->value(), frame.NNPort);
+        QCOMPARE(o.CheckBoxLivePreview->isChecked(), frame.LivePreview);
         QCOMPARE(entries(o.BrowserListBox), frame.BrowserList);
         QVERIFY(o.BrowserListBox->selectedItems().isEmpty());
         // The sample of the date format, as the date command would write it.
@@ -378,6 +382,9 @@ void TestOptionForm::okStoresEveryTab() {
     QCOMPARE(frame.NNPath, exe1);
     QCOMPARE(frame.IEPort, 9300);
     QCOMPARE(frame.NNPort, 9301);
+    // The Browser menu's check item follows the check box.
+    QVERIFY(!frame.LivePreview);
+    QVERIFY(!frame.Action("BrowserLivePreview")->isChecked());
     QCOMPARE(frame.TextPath, QString("/new/sentences.ini"));
     QCOMPARE(frame.InsPath, QString("/new/tagdefs.ini"));
     QCOMPARE(frame.PluginPath, QString("/new/plugins.ini"));

@@ -1,12 +1,20 @@
 #include "support/TestEnv.h"
 
+#include "browser/BrowserLink.h"
+#include "browser/LivePreview.h"
+#include "documents/EditForm.h"
 #include "platform/Application.h"
 #include "platform/FontFit.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QStatusBar>
 #include <QTcpServer>
+#include <QTest>
 #include <QThread>
+#include <Qsci/qsciscintilla.h>
 
 #include <sys/mount.h>
 
@@ -99,5 +107,23 @@ TFrameForm& FrameFixture::Start(const QStringList& arguments, bool show) {
 }
 
 bool FrameFixture::Close() { return frame->close(); }
+
+bool TypeWhileTheBrowserDies(TFrameForm& frame, BrowserSlot slot, QProcess& browser) {
+    LivePreview& live = frame.Browser->Live();
+    live.PauseEnded(); // an update under way
+    browser.kill();
+    browser.waitForFinished(10000);
+    // Typing goes on; what is sent goes nowhere.
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClicks(EditForm->Editor, "x");
+        live.PauseEnded();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (live.InFlight(slot) && clock.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QString note = frame.StatusBar->currentMessage();
+    return !live.InFlight(slot) && (note.isEmpty() || note == LivePreview::FailedMessage());
+}
 
 } // namespace larkspur

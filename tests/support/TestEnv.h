@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/FrameForm.h"
+#include "browser/BrowserRules.h"
 #include "platform/Shell.h"
 #include "support/ScriptedUi.h"
 
@@ -88,6 +89,11 @@ private:
 };
 
 // A main window over a temporary settings file, with scripted dialogs.
+// Kills the linked browser while a live-preview update of the active
+// document is under way and types on: true once nothing is in flight any
+// more, with at most one note in the status bar.
+bool TypeWhileTheBrowserDies(TFrameForm& frame, BrowserSlot slot, QProcess& browser);
+
 struct FrameFixture {
     QTemporaryDir dir;
     ScriptedUi ui;
