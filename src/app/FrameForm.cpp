@@ -572,6 +572,8 @@ void TFrameForm::DocumentEdited(TEditForm& form) {
 void TFrameForm::DocumentClosed(TEditForm& form) {
     if (Browser)
         Browser->DocumentClosed(form.windowTitle());
+    if (PageCheck)
+        PageCheck->Closed(FrameCheckHost::KeyOf(&form));
 }
 
 void TFrameForm::AboutClick() {

@@ -196,11 +196,6 @@ void TFrameForm::loadDocument(TEditForm* form, const QString& path) {
 TEditForm* TFrameForm::NewEditForm() {
     auto* form = new TEditForm(*this);
     MdiArea->addSubWindow(form);
-    const quintptr key = FrameCheckHost::KeyOf(form);
-    connect(form, &QObject::destroyed, this, [this, key] {
-        if (PageCheck)
-            PageCheck->Closed(key);
-    });
     connect(form, &QMdiSubWindow::windowStateChanged, this, &TFrameForm::documentStateChanged);
     // A new window never stands off the visible area.
     form->move(KeepInside(form->geometry(), MdiArea->viewport()->size()));

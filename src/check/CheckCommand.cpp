@@ -2,6 +2,7 @@
 
 #include "check/MessageTable.h"
 #include "check/PageChecker.h"
+#include "documents/FileRules.h"
 #include "platform/AppPlaces.h"
 #include "platform/FileReader.h"
 #include "platform/Paths.h"
@@ -16,11 +17,10 @@
 namespace larkspur::check {
 
 bool IsCheckedFile(const QString& fileName, bool* css) {
-    const QString ext = ExtractFileExt(fileName).toLower();
-    const bool isCss = ext == u".css";
+    const bool isCss = ExtractFileExt(fileName).toLower() == u".css";
     if (css)
         *css = isCss;
-    return isCss || ext == u".htm" || ext == u".html" || ext == u".xhtml" || ext == u".shtml";
+    return isCss || IsHtmlFile(fileName);
 }
 
 std::function<QString(const QString&)> MessageTranslator() {

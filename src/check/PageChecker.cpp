@@ -13,7 +13,7 @@ QString ContentTypeFor(bool css, const QString& charset) {
 }
 
 PageChecker::PageChecker(ServiceOptions options, QObject* parent)
-    : QObject(parent), options_(options), service_(std::move(options), this),
+    : QObject(parent), service_(std::move(options), this),
       network_(new QNetworkAccessManager(this)) {
     // Only the service on 127.0.0.1 is ever asked: no proxy in between.
     network_->setProxy(QNetworkProxy::NoProxy);

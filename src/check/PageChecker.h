@@ -62,7 +62,6 @@ private:
     void serviceLost(const QString& detail);
     void failAll(const QString& message);
 
-    ServiceOptions options_;
     CheckService service_;
     QNetworkAccessManager* network_ = nullptr;
     QHash<quintptr, Slot> slots_;

@@ -21,8 +21,7 @@ constexpr qint64 kMaxDocumentBytes = qint64(1) << 30;
 // starts with its byte-order mark, puts one there).
 constexpr qsizetype kBinaryProbeBytes = 8192;
 inline bool LooksBinary(QByteArrayView start) {
-    if (start.size() >= 2 && ((uchar(start[0]) == 0xFF && uchar(start[1]) == 0xFE) ||
-                              (uchar(start[0]) == 0xFE && uchar(start[1]) == 0xFF)))
+    if (TextCodec::hasUtf16ByteOrderMark(start))
         return false;
     return start.first(std::min(start.size(), kBinaryProbeBytes)).contains('\0');
 }

@@ -357,6 +357,8 @@ Reading readingOf(QByteArrayView bytes, const Table& t) {
 
 namespace TextCodec {
 
+bool hasUtf16ByteOrderMark(QByteArrayView bytes) { return hasUtf16Bom(bytes, false) || hasUtf16Bom(bytes, true); }
+
 bool isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();

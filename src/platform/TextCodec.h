@@ -110,6 +110,9 @@ QString label(TextEncoding encoding);
 // <meta> tag, an XML declaration, @charset): the byte range of the name.
 std::optional<std::pair<qsizetype, qsizetype>> declaredCharset(QByteArrayView bytes);
 
+// True if the bytes start with a UTF-16 byte-order mark (either order).
+bool hasUtf16ByteOrderMark(QByteArrayView bytes);
+
 // True if the bytes are well-formed UTF-8 (no overlongs, no surrogates).
 bool isValidUtf8(QByteArrayView bytes);
 
