@@ -8,11 +8,20 @@
 #include "browser/BrowserLink.h"
 #include "browser/DevToolsTransport.h"
 #include "browser/LivePreview.h"
+#include "browser/PreviewScripts.h"
 #include "documents/EditForm.h"
 #include "platform/Application.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QWebSocket>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -21,6 +30,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -97,15 +107,82 @@ void keystrokeCost(int megabytes) {
         const double wallPerKey = wall.nsecsElapsed() / 1e6 / keys;
         // The pause that follows, with what it does (nothing above the limit).
         const double pauseCpu = cpuMs();
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 2 * LivePreview::kPauseMs)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QEventLoop pause;
+        QTimer::singleShot(2 * LivePreview::kPauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
         std::printf("  %3d MB highlighted, live preview %-3s: keystroke %.2f ms CPU (%.2f ms wall), "
                     "pause after it %.1f ms CPU\n",
                     megabytes, on ? "on" : "off", perKey, wallPerKey, cpuMs() - pauseCpu);
         std::fflush(stdout);
     }
+}
+
+// Chromium only (it takes a second client): how long the tab showing `path`
+// took from its last patch to the paint, as the page recorded it; -1 when
+// it could not be asked.
+double patchToPaintMs(int port, const QString& path) {
+    QNetworkAccessManager net;
+    QNetworkReply* list = net.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/json/list").arg(port))));
+    QEventLoop wait;
+    QObject::connect(list, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
+    QString socketUrl;
+    for (const QJsonValue& v : QJsonDocument::fromJson(list->readAll()).array())
+        if (QUrl(v.toObject().value(QStringLiteral("url")).toString()).toLocalFile() == path)
+            socketUrl = v.toObject().value(QStringLiteral("webSocketDebuggerUrl")).toString();
+    list->deleteLater();
+    if (socketUrl.isEmpty())
+        return -1;
+    QWebSocket socket;
+    double value = -1;
+    QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
+        const QJsonObject command{
+            {QStringLiteral("id"), 1},
+            {QStringLiteral("method"), QStringLiteral("Runtime.evaluate")},
+            {QStringLiteral("params"),
+             QJsonObject{{QStringLiteral("expression"),
+                          QStringLiteral("(function () { var h = document[Symbol.for('larkspur.live')]; "
+                                         "return h ? h.painted - h.patched : -1; })()")},
+                         {QStringLiteral("returnByValue"), true}}}};
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+    });
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
+        value = QJsonDocument::fromJson(message.toUtf8())
+                    .object()
+                    .value(QStringLiteral("result"))
+                    .toObject()
+                    .value(QStringLiteral("result"))
+                    .toObject()
+                    .value(QStringLiteral("value"))
+                    .toDouble(-1);
+        wait.quit();
+    });
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    socket.open(QUrl(socketUrl));
+    wait.exec();
+    return value;
+}
+
+// What the window itself spends on one update of a large page after the
+// pause: the look for scripts, the difference to the text the tab holds,
+// and the identities of both texts.
+void updateCost(int megabytes) {
+    const QString held = QString::fromUtf8(makePage(qint64(megabytes) << 20));
+    QString text = held;
+    text.insert(text.size() / 2, QStringLiteral("typed"));
+    constexpr int rounds = 10;
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype sent = 0;
+    for (int i = 0; i < rounds; ++i) {
+        if (!RunsScripts(text))
+            sent += PatchFor(&held, text).change.inserted.size();
+    }
+    std::printf("  %3d MB page: preparing an update (script look, difference, identities) %.1f ms (%lld "
+                "characters sent)\n",
+                megabytes, clock.nsecsElapsed() / 1e6 / rounds, static_cast<long long>(sent / rounds));
+    std::fflush(stdout);
 }
 
 // A headless browser on `port`, started here; false when its endpoint did
@@ -160,30 +237,55 @@ void latency(BrowserSlot slot, const QString& program, const QStringList& args, 
             file.close();
             TEditForm* form = frame.NewEditForm();
             form->LoadFile(path);
-            form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
             frame.UpdateActions();
             frame.Action(slot == BrowserSlot::IE ? QStringLiteral("BrowserIEOpen") : QStringLiteral("BrowserNNOpen"))
                 ->trigger();
-            QList<double> times;
-            for (int round = 0; round < 7; ++round) {
-                // A burst of typing, then the pause.
-                for (int i = 0; i < 5; ++i) {
-                    key(form, char('a' + round));
-                    QApplication::processEvents();
+            // Typing after the table, then in a cell in the middle of it
+            // (which makes the browser lay the whole table out again).
+            for (const char* place : {"end", "middle"}) {
+                if (place == std::string("end")) {
+                    form->Editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+                } else {
+                    const QByteArray utf8 = form->Text().toUtf8();
+                    form->Editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                                                uintptr_t(utf8.indexOf("</td>", utf8.size() / 2)));
                 }
-                QElapsedTimer clock;
-                clock.start();
-                const QString text = form->Text();
-                while (clock.elapsed() < 15000 && !(live.ShownText(slot, path) == text && !live.InFlight(slot)))
-                    QApplication::processEvents(QEventLoop::AllEvents, 1);
-                times << clock.nsecsElapsed() / 1e6;
+                // The first update after opening sends the whole text (later
+                // ones the change), perhaps while the tab still loads the
+                // file: shown apart.
+                QList<double> times, layout;
+                double first = 0;
+                for (int round = 0; round < 8; ++round) {
+                    // A burst of typing, then the pause.
+                    for (int i = 0; i < 5; ++i) {
+                        key(form, char('a' + round));
+                        QApplication::processEvents();
+                    }
+                    QElapsedTimer clock;
+                    clock.start();
+                    const QString text = form->Text();
+                    while (clock.elapsed() < 15000 && !(live.ShownText(slot, path) == text && !live.InFlight(slot)))
+                        QApplication::processEvents(QEventLoop::AllEvents, 1);
+                    (round == 0 && place == std::string("end") ? first : times.emplace_back()) =
+                        clock.nsecsElapsed() / 1e6;
+                    if (slot == BrowserSlot::IE && round > 0)
+                        layout << patchToPaintMs(port, path);
+                }
+                std::sort(times.begin(), times.end());
+                std::printf("  %-8s %5d KB page, typing at the %-6s: last keystroke to the new text painted: "
+                            "median %4.0f ms, max %4.0f ms (pause %d ms included, %lld runs)\n",
+                            name, kb, place, times[times.size() / 2], times.last(), LivePreview::kPauseMs,
+                            static_cast<long long>(times.size()));
+                if (!layout.isEmpty()) {
+                    std::sort(layout.begin(), layout.end());
+                    std::printf("  %-8s %5d KB page, typing at the %-6s: of that, from the page patched to "
+                                "painted: median %4.0f ms\n",
+                                name, kb, place, layout[layout.size() / 2]);
+                }
+                if (first > 0)
+                    std::printf("  %-8s %5d KB page, first update after opening: %4.0f ms\n", name, kb, first);
+                std::fflush(stdout);
             }
-            std::sort(times.begin(), times.end());
-            std::printf("  %-8s %5d KB page: last keystroke to new text in the tab: median %4.0f ms, "
-                        "max %4.0f ms (pause %d ms included, %lld runs)\n",
-                        name, kb, times[times.size() / 2], times.last(), LivePreview::kPauseMs,
-                        static_cast<long long>(times.size()));
-            std::fflush(stdout);
             form->CloseWithoutQuery();
             QApplication::processEvents();
         }
@@ -199,6 +301,8 @@ int main(int argc, char** argv) {
     std::printf(" CPU per keystroke at the end of a large highlighted document, with no browser listening:\n");
     std::fflush(stdout);
     keystrokeCost(20);
+    updateCost(5);
+    updateCost(8);
     std::printf(" Latency with real headless browsers:\n");
     std::fflush(stdout);
     QTemporaryDir profiles;

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserRules.h"
 #include "browser/PreviewJob.h"
+#include "browser/PagePatcher.h"
 #include "browser/PreviewScripts.h"
 #include "platform/Wait.h"
 
@@ -386,16 +387,87 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
                                          : QJsonObject{{QStringLiteral("type"), QStringLiteral("null")}};
             call(RestyleFunction(), context, QJsonArray{string(address), text}, job->Part());
         } else if (showsFile && update.kind == PreviewUpdate::Kind::File) {
+            patcher_.Forget(context);
             commandAsync(
                 QStringLiteral("browsingContext.reload"),
                 QJsonObject{{QStringLiteral("context"), context}, {QStringLiteral("wait"), QStringLiteral("complete")}},
                 [part = job->Part()](std::optional<QJsonObject> result) { part(result.has_value()); });
         } else if (showsFile && !update.styleSheet) {
-            call(ReplaceDocumentFunction(), context, QJsonArray{string(update.text)}, job->Part());
+            auto part = job->Part();
+            patcher_.Show(
+                context, update.text,
+                [this, context, string](const PatchArguments& arguments, std::function<void(const QString&)> answer) {
+                    auto number = [](qsizetype n) {
+                        return QJsonObject{{QStringLiteral("type"), QStringLiteral("number")},
+                                           {QStringLiteral("value"), double(n)}};
+                    };
+                    commandAsync(QStringLiteral("script.callFunction"),
+                                 QJsonObject{{QStringLiteral("functionDeclaration"), PatchDocumentFunction()},
+                                             {QStringLiteral("arguments"),
+                                              QJsonArray{string(arguments.base), string(arguments.id),
+                                                         number(arguments.change.start),
+                                                         number(arguments.change.removed),
+                                                         string(arguments.change.inserted)}},
+                                             {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
+                                             {QStringLiteral("awaitPromise"), true}},
+                                 [answer](std::optional<QJsonObject> result) {
+                                     answer(result && result->value(QStringLiteral("type")).toString() == u"success"
+                                                ? result->value(QStringLiteral("result"))
+                                                      .toObject()
+                                                      .value(QStringLiteral("value"))
+                                                      .toString()
+                                                : QString());
+                                 });
+                },
+                [this, context, url, text = update.text, part] { loadText(context, url, text, part); }, part);
         }
     }
     if (job->Idle())
         job->Finish(PreviewResult::Done);
+}
+
+void BiDiTransport::loadText(const QString& context, const QString& url, const QString& text,
+                             std::function<void(bool)> done) {
+    // Where the view is now, for the new document to scroll back to.
+    commandAsync(
+        QStringLiteral("script.callFunction"),
+        QJsonObject{{QStringLiteral("functionDeclaration"),
+                     QStringLiteral("function () { return [Math.round(scrollX), Math.round(scrollY)]; }")},
+                    {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
+                    {QStringLiteral("awaitPromise"), false}},
+        [this, context, url, text, done](std::optional<QJsonObject> scroll) {
+            const QJsonArray at = scroll ? scroll->value(QStringLiteral("result"))
+                                               .toObject()
+                                               .value(QStringLiteral("value"))
+                                               .toArray()
+                                         : QJsonArray();
+            auto coordinate = [&at](int i) {
+                return int(at.at(i).toObject().value(QStringLiteral("value")).toDouble());
+            };
+            commandAsync(
+                QStringLiteral("script.addPreloadScript"),
+                QJsonObject{{QStringLiteral("functionDeclaration"),
+                             PageLoadPreloadFunction(url, text, coordinate(0), coordinate(1))},
+                            {QStringLiteral("contexts"), QJsonArray{context}}},
+                [this, context, done](std::optional<QJsonObject> added) {
+                    if (!added) {
+                        done(false);
+                        return;
+                    }
+                    const QString script = added->value(QStringLiteral("script")).toString();
+                    commandAsync(QStringLiteral("browsingContext.reload"),
+                                 QJsonObject{{QStringLiteral("context"), context},
+                                             {QStringLiteral("wait"), QStringLiteral("complete")}},
+                                 [this, script, done](std::optional<QJsonObject> reloaded) {
+                                     // Taken back even when the reload failed: it must not
+                                     // write this text over a later load of the tab.
+                                     commandAsync(QStringLiteral("script.removePreloadScript"),
+                                                  QJsonObject{{QStringLiteral("script"), script}},
+                                                  [](std::optional<QJsonObject>) {});
+                                     done(reloaded.has_value());
+                                 });
+                });
+        });
 }
 
 } // namespace larkspur

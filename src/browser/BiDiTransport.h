@@ -8,14 +8,17 @@
 // to the front. WWW_GetWindowInfo: the page the user looked at last, which
 // is the tab whose document has the focus, else the one that is visible.
 //
-// Live preview, without waiting: a page's tabs have their document written
-// over in place with the text (the page keeps its address and its global;
-// the scroll position is put back); a style sheet goes through the script of
-// PreviewScripts.h in every page of a local file. The session is made on the
+// Live preview, without waiting: a page without scripts is patched in place
+// (PagePatcher.h). A page with scripts is reloaded with a preload script
+// that holds back the file's scripts and writes the text as the document, so
+// the page keeps its address and its scripts run in a new global as on a
+// load (the scroll position is put back). A style sheet goes through the
+// script of PreviewScripts.h in every page of a local file. The session is made on the
 // way when there is none (a browser restarted), never a browser started.
 #pragma once
 
 #include "browser/DdeClientConv.h"
+#include "browser/PagePatcher.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -77,6 +80,9 @@ private:
     std::optional<QJsonObject> command(const QString& method, const QJsonObject& params, int timeoutMs);
     std::optional<QList<Tab>> tabs(int timeoutMs);
     void updateTabs(PreviewJob* job, const PreviewUpdate& update, const std::optional<QJsonObject>& tree);
+    // Reloads the tab at `url` to show `text` in its place; `done` learns
+    // whether the browser did.
+    void loadText(const QString& context, const QString& url, const QString& text, std::function<void(bool)> done);
 
     std::function<int()> port_;
     QWebSocket* socket_ = nullptr;
@@ -86,6 +92,7 @@ private:
     int sessionRequest_ = 0; // id of a session.new not answered yet
     QHash<int, std::function<void(std::optional<QJsonObject>)>> callbacks_;
     std::vector<std::function<void(PreviewResult)>> sessionWaiters_;
+    PagePatcher patcher_;               // what the tabs were last patched to
     std::unique_ptr<QObject> previews_; // the live-preview updates under way
 };
 

@@ -1,6 +1,7 @@
 #include "browser/DevToolsTransport.h"
 
 #include "browser/BrowserRules.h"
+#include "browser/PagePatcher.h"
 #include "browser/PreviewJob.h"
 #include "browser/PreviewScripts.h"
 #include "platform/Wait.h"
@@ -58,6 +59,9 @@ public:
         socket_.setMaxAllowedIncomingMessageSize(quint64(kMaxReplyBytes));
         socket_.open(url);
     }
+    // The socket goes last of the members, and closing it signals: it must
+    // not reach the members gone before it.
+    ~PageSession() override { QObject::disconnect(&socket_, nullptr, this, nullptr); }
     void OnOpen(std::function<void()> opened) { opened_ = std::move(opened); }
     // Runs `then` when the page sends the event `method` (once).
     void OnEvent(const QString& method, std::function<void()> then) {
@@ -93,7 +97,8 @@ private:
 } // namespace
 
 DevToolsTransport::DevToolsTransport(std::function<int()> port)
-    : port_(std::move(port)), net_(std::make_unique<QNetworkAccessManager>()) {}
+    : port_(std::move(port)), net_(std::make_unique<QNetworkAccessManager>()),
+      patcher_(std::make_unique<PagePatcher>()) {}
 
 DevToolsTransport::~DevToolsTransport() = default;
 
@@ -239,30 +244,54 @@ std::optional<QString> DevToolsTransport::Request(const QString& topic, const QS
 // ---------------------------------------------------------------- live preview
 
 namespace {
-// Reloads the page, with `script` (when not empty) registered for the
+// Reloads the open page, with `script` (when not empty) registered for the
 // document the reload makes and taken back once that document is parsed.
 // The commands go out together: the page runs them in order.
+void reloadNow(PageSession* page, const QString& script) {
+    auto identifier = std::make_shared<QString>();
+    // The new document parsed: its text is there.
+    page->OnEvent(QStringLiteral("Page.domContentEventFired"), [page, identifier] {
+        if (identifier->isEmpty()) {
+            page->end(true);
+            return;
+        }
+        page->Call(QStringLiteral("Page.removeScriptToEvaluateOnNewDocument"),
+                   QJsonObject{{QStringLiteral("identifier"), *identifier}},
+                   [page](const QJsonObject&) { page->end(true); });
+    });
+    page->Call(QStringLiteral("Page.enable"), {}, [](const QJsonObject&) {});
+    if (!script.isEmpty())
+        page->Call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"), QJsonObject{{QStringLiteral("source"), script}},
+                   [identifier](const QJsonObject& result) {
+                       *identifier = result.value(QStringLiteral("identifier")).toString();
+                   });
+    page->Call(QStringLiteral("Page.reload"), QJsonObject{{QStringLiteral("ignoreCache"), script.isEmpty()}},
+               [](const QJsonObject&) {});
+}
+
 void reloadPage(PageSession* page, const QString& script) {
-    page->OnOpen([page, script] {
-        auto identifier = std::make_shared<QString>();
-        // The new document parsed: its text is there.
-        page->OnEvent(QStringLiteral("Page.domContentEventFired"), [page, identifier] {
-            if (identifier->isEmpty()) {
-                page->end(true);
-                return;
-            }
-            page->Call(QStringLiteral("Page.removeScriptToEvaluateOnNewDocument"),
-                       QJsonObject{{QStringLiteral("identifier"), *identifier}},
-                       [page](const QJsonObject&) { page->end(true); });
-        });
-        page->Call(QStringLiteral("Page.enable"), {}, [](const QJsonObject&) {});
-        if (!script.isEmpty())
-            page->Call(QStringLiteral("Page.addScriptToEvaluateOnNewDocument"),
-                       QJsonObject{{QStringLiteral("source"), script}}, [identifier](const QJsonObject& result) {
-                           *identifier = result.value(QStringLiteral("identifier")).toString();
-                       });
-        page->Call(QStringLiteral("Page.reload"), QJsonObject{{QStringLiteral("ignoreCache"), script.isEmpty()}},
-                   [](const QJsonObject&) {});
+    page->OnOpen([page, script] { reloadNow(page, script); });
+}
+
+// Shows `text` in the page at `url` (the tab `tab`): patched in place, or
+// reloaded with it.
+void showText(PagePatcher* patcher, PageSession* page, const QString& tab, const QString& url, const QString& text) {
+    page->OnOpen([patcher, page, tab, url, text] {
+        patcher->Show(
+            tab, text,
+            [page](const PatchArguments& arguments, std::function<void(const QString&)> answer) {
+                page->Call(QStringLiteral("Runtime.evaluate"),
+                           QJsonObject{{QStringLiteral("expression"), PatchExpression(arguments)},
+                                       {QStringLiteral("awaitPromise"), true},
+                                       {QStringLiteral("returnByValue"), true}},
+                           [answer](const QJsonObject& result) {
+                               answer(result.value(QStringLiteral("result"))
+                                          .toObject()
+                                          .value(QStringLiteral("value"))
+                                          .toString());
+                           });
+            },
+            [page, url, text] { reloadNow(page, PageLoadScript(url, text)); }, [page](bool ok) { page->end(ok); });
     });
 }
 
@@ -288,7 +317,7 @@ bool DevToolsTransport::StartPreview(const PreviewUpdate& update, std::function<
         if (received > kMaxReplyBytes)
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, job, [job, reply, update] {
+    QObject::connect(reply, &QNetworkReply::finished, job, [job, reply, update, patcher = patcher_.get()] {
         if (reply->error() == QNetworkReply::ConnectionRefusedError) {
             job->Finish(PreviewResult::NoBrowser);
             return;
@@ -312,9 +341,11 @@ bool DevToolsTransport::StartPreview(const PreviewUpdate& update, std::function<
                 evaluateIn(new PageSession(socketUrl, job, job->Part()),
                            u'(' + RestyleFunction() + QStringLiteral(")(") + JsString(address) + u',' + text + u')');
             } else if (showsFile && update.kind == PreviewUpdate::Kind::File) {
+                patcher->Forget(target.value(QStringLiteral("id")).toString());
                 reloadPage(new PageSession(socketUrl, job, job->Part()), QString());
             } else if (showsFile && !update.styleSheet) {
-                reloadPage(new PageSession(socketUrl, job, job->Part()), PageLoadScript(url, update.text));
+                showText(patcher, new PageSession(socketUrl, job, job->Part()),
+                         target.value(QStringLiteral("id")).toString(), url, update.text);
             }
         }
         if (job->Idle())

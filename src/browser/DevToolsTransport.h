@@ -13,9 +13,10 @@
 // input meanwhile and shows a busy cursor. Live-preview updates wait for
 // nothing: they go on in the background and report when they end.
 //
-// Live preview of a page: the tab reloads with a script registered for its
-// next document that writes the text as that document, so the page keeps
-// its address and its scripts run in a new global as on a load; the
+// Live preview of a page (PagePatcher.h): a page without scripts is patched
+// in place. A page with scripts: the tab reloads with a script registered
+// for its next document that writes the text as that document, so the page
+// keeps its address and its scripts run in a new global as on a load; the
 // browser keeps the scroll position of a reload. A style sheet: the script
 // of PreviewScripts.h in every page of a local file.
 #pragma once
@@ -32,6 +33,8 @@
 class QNetworkAccessManager;
 
 namespace larkspur {
+
+class PagePatcher;
 
 class DevToolsTransport : public LinkTransport {
 public:
@@ -62,7 +65,8 @@ private:
 
     std::function<int()> port_;
     std::unique_ptr<QNetworkAccessManager> net_;
-    std::unique_ptr<QObject> previews_; // the live-preview updates under way
+    std::unique_ptr<PagePatcher> patcher_; // what the tabs were last patched to
+    std::unique_ptr<QObject> previews_;    // the live-preview updates under way
 };
 
 } // namespace larkspur

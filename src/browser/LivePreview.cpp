@@ -143,12 +143,11 @@ bool LivePreview::settledOn(const Slot& s, const QString& path, const QString& t
 }
 
 bool LivePreview::touches(const Slot& s, const QString& path) const {
-    if (s.shown.contains(path) || (s.inFlight && s.inFlight->path == path))
-        return true;
-    for (const PreviewUpdate& u : s.waiting)
-        if (u.path == path)
-            return true;
-    return false;
+    return s.shown.contains(path) || (s.inFlight && s.inFlight->path == path) || touchesWaiting(s, path);
+}
+
+bool LivePreview::touchesWaiting(const Slot& s, const QString& path) {
+    return std::any_of(s.waiting.cbegin(), s.waiting.cend(), [&](const PreviewUpdate& u) { return u.path == path; });
 }
 
 void LivePreview::queue(BrowserSlot slot, PreviewUpdate update) {
@@ -202,6 +201,13 @@ void LivePreview::finished(BrowserSlot slot, PreviewResult result) {
             s.shown.insert(update.path, update.text);
         else
             s.shown.remove(update.path);
+        // A page loaded anew has the rules of the style sheet files again:
+        // the unsaved text of those being typed goes to it once more.
+        if (!update.styleSheet)
+            for (auto it = s.shown.cbegin(); it != s.shown.cend(); ++it)
+                if (PreviewKindOf(it.key()) == PreviewKind::StyleSheet && !it.value().isEmpty() &&
+                    !touchesWaiting(s, it.key()))
+                    s.waiting.append({PreviewUpdate::Kind::Text, it.key(), it.value(), true});
         break;
     case PreviewResult::NoBrowser:
         // Its tabs went with it.
@@ -220,8 +226,7 @@ void LivePreview::finished(BrowserSlot slot, PreviewResult result) {
         // A browser that was only slow gets the text once more, unless
         // newer text waits already; a browser that keeps failing does not
         // get it again and again.
-        const bool newer = std::any_of(s.waiting.cbegin(), s.waiting.cend(),
-                                       [&](const PreviewUpdate& u) { return u.path == update.path; });
+        const bool newer = touchesWaiting(s, update.path);
         if (update.kind == PreviewUpdate::Kind::Text && !newer && s.retried.value(update.path) != update.text) {
             s.retried.insert(update.path, update.text);
             queue(slot, update);

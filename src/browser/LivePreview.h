@@ -85,6 +85,7 @@ private:
     // for `path`, with nothing else waiting for it.
     bool settledOn(const Slot& s, const QString& path, const QString& text) const;
     bool touches(const Slot& s, const QString& path) const;
+    static bool touchesWaiting(const Slot& s, const QString& path);
 
     BrowserHost& host_;
     std::function<LinkTransport*(BrowserSlot)> transport_;

@@ -1,5 +1,7 @@
 #include "browser/PreviewJob.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace larkspur {
@@ -28,10 +30,14 @@ void PreviewJob::Finish(PreviewResult result) {
 
 std::function<void(bool)> PreviewJob::Part() {
     ++open_;
-    return [this](bool ok) {
-        failed_ = failed_ || !ok;
-        if (--open_ == 0)
-            Finish(failed_ ? PreviewResult::Failed : PreviewResult::Done);
+    // A part may end after the job has gone (a browser that answers after
+    // the job timed out): then it does nothing.
+    return [job = QPointer<PreviewJob>(this)](bool ok) {
+        if (!job)
+            return;
+        job->failed_ = job->failed_ || !ok;
+        if (--job->open_ == 0)
+            job->Finish(job->failed_ ? PreviewResult::Failed : PreviewResult::Done);
     };
 }
 

@@ -16,10 +16,53 @@ QString JsString(const QString& text);
 // file, and its scripts run in a new global as on a load.
 QString PageLoadScript(const QString& address, const QString& text);
 
-// A function (text) that writes `text` as the document of the page it runs
-// in, in place, keeping the scroll position. The page's global stays: its
-// scripts run again in it.
-QString ReplaceDocumentFunction();
+// A preload function (run in each new document of the tab before any of its
+// scripts) for the reload of a tab at `address`: the file's own scripts are
+// held back while it loads, then `text` is written as the document, so that
+// only the text's scripts run, in the new global, as on a load; the view is
+// scrolled back to (`x`, `y`). For browsers where writing a document before
+// the file has loaded would cancel the reload.
+QString PageLoadPreloadFunction(const QString& address, const QString& text, int x, int y);
+
+// Whether a page's text runs scripts when loaded (a script element or an
+// event-handler attribute, found by a plain look at the text: what only
+// looks like one counts too). Such a page is loaded anew for each update;
+// any other is patched in place.
+bool RunsScripts(const QString& text);
+
+// A change of one text into another: `removed` characters at `start` of the
+// old text replaced by `inserted`. Never splits a surrogate pair.
+struct TextChange {
+    qsizetype start = 0;
+    qsizetype removed = 0;
+    QString inserted;
+};
+TextChange Difference(const QString& from, const QString& to);
+
+// An identity of a text for the page to check its own copy against.
+QString TextId(const QString& text);
+
+// A function (base, id, start, removed, inserted) that patches the page in
+// place to show a text: the text the page holds (`base` its id) with the
+// change applied, or `inserted` alone when `base` is empty. The document
+// is parsed aside and the page's nodes are brought in line with it: nodes
+// that did not change are kept, and with them scroll position, form input,
+// loaded images and the page's global. Resolves, once the change has been
+// painted (at once when the page is not on screen), to "done"; or answers
+// at once "full" (the page does not hold `base`: send the whole text) or
+// "load" (a page with scripts, or another rendering mode: load it anew).
+QString PatchDocumentFunction();
+
+// The arguments of one call of the patch function for a page that holds
+// `held` (null: nothing known) to show `text`.
+struct PatchArguments {
+    QString base;
+    QString id;
+    TextChange change;
+};
+PatchArguments PatchFor(const QString* held, const QString& text);
+// The call as one JavaScript expression.
+QString PatchExpression(const PatchArguments& arguments);
 
 // A function (address, text) that restyles the page: every style sheet link
 // that resolves to `address` is replaced by a style element with `text`

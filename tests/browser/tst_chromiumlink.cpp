@@ -117,6 +117,7 @@ private Q_SLOTS:
     void shiftJisPageKeepsItsEncoding();
     void coldStartShowsThePageInItsOnlyTab();
     void livePreviewFollowsTyping();
+    void livePreviewPatchesAPageWithoutScripts();
     void livePreviewRestylesPagesInPlace();
     void livePreviewOfHostileText_data();
     void livePreviewOfHostileText();
@@ -288,6 +289,48 @@ void TestChromiumLink::livePreviewFollowsTyping() {
     EditForm->CloseWithoutQuery();
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("file"),
                               10000);
+    QCOMPARE(ReadFileBytes(page), file);
+}
+
+void TestChromiumLink::livePreviewPatchesAPageWithoutScripts() {
+    const QByteArray file = "<title>file</title><div style='height:5000px'></div>"
+                            "<table id=t><tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></table>"
+                            "<input id=i><p id=p>file</p>";
+    const QString page = f->Path("patched.html");
+    QVERIFY(WriteFileBytes(page, file));
+    openInBrowser(page);
+    // State a reload would lose: the page's global, form input, the exact
+    // scroll position, a node's own property.
+    evaluate(page, "window.mark = 42; document.getElementById('i').value = 'kept'; scrollTo(0, 1500); "
+                   "document.getElementById('t').rows[2].mark = 'row'");
+    // A cell changed, a row put in between, the title and a paragraph.
+    setEditorText("<title>typed</title><div style='height:5000px'></div>"
+                  "<table id=t><tr><td>one</td></tr><tr><td>new</td></tr><tr><td>2</td></tr><tr><td>3</td></tr>"
+                  "</table><input id=i><p id=p>typed</p>");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(), QString("typed"),
+                              10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!f->frame->Browser->Live().InFlight(BrowserSlot::IE), 10000);
+    QCOMPARE(evaluate(page, "document.title + ' ' + document.getElementById('t').textContent").toString(),
+             QString("typed onenew23"));
+    QCOMPARE(evaluate(page, "window.mark").toInt(), 42);
+    QCOMPARE(evaluate(page, "document.getElementById('i').value").toString(), QString("kept"));
+    QCOMPARE(evaluate(page, "scrollY").toInt(), 1500);
+    QCOMPARE(evaluate(page, "document.getElementById('t').rows[3].mark").toString(), QString("row"));
+    // A row taken out again.
+    setEditorText("<title>typed</title><div style='height:5000px'></div>"
+                  "<table id=t><tr><td>one</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></table>"
+                  "<input id=i><p id=p>typed again</p>");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(),
+                              QString("typed again"), 10000);
+    QCOMPARE(evaluate(page, "document.getElementById('t').textContent").toString(), QString("one23"));
+    QCOMPARE(evaluate(page, "window.mark").toInt(), 42);
+    // Another rendering mode (a doctype now): loaded anew with the text.
+    setEditorText("<!DOCTYPE html><title>typed</title><p id=p>standards</p>");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(),
+                              QString("standards"), 10000);
+    QCOMPARE(evaluate(page, "document.compatMode + ' ' + typeof window.mark").toString(),
+             QString("CSS1Compat undefined"));
+    QCOMPARE(evaluate(page, "location.href").toString(), QUrl::fromLocalFile(page).toString());
     QCOMPARE(ReadFileBytes(page), file);
 }
 

@@ -249,11 +249,22 @@ void TestFirefoxLink::livePreviewFollowsTyping() {
     QVERIFY(WriteFileBytes(page, file));
     openInBrowser(page);
     QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("file"), 10000);
-    EditForm->Editor->setText("<title>typed</title><div style='height:5000px'></div><p id=p>typed</p>"
-                              "<script>var n = 1; setInterval(function () { document.title = 'typed ' + n + ' ' + "
-                              "scrollY; }, 20);</script>");
-    QTest::keyClicks(EditForm->Editor, " ");
-    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("typed 1 1500"), 10000);
+    // Each update runs the typed scripts in a new global, as a load does:
+    // a top-level declaration is not made twice.
+    for (const char* n : {"1", "2"}) {
+        EditForm->Editor->setText(QString("<title>typed</title><div style='height:5000px'></div><p id=p>typed</p>"
+                                          "<script>let n = %1; setInterval(function () { document.title = "
+                                          "'typed ' + n + ' ' + scrollY; }, 20);</script>")
+                                      .arg(n));
+        QTest::keyClicks(EditForm->Editor, " ");
+        QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("typed %1 1500").arg(n), 10000);
+    }
+    // A page without scripts is patched in place.
+    for (const char* title : {"plain", "plainer"}) {
+        EditForm->Editor->setText(QString("<title>%1</title><p id=p>typed</p>").arg(title));
+        QTest::keyClicks(EditForm->Editor, " ");
+        QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString(title), 10000);
+    }
     QCOMPARE(ReadFileBytes(page), file);
     QStringList beside = QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     beside.removeAll("larkspur.ini");

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void latestTextReplacesWaitingOne();
     void oneUpdateInFlightPerSlot();
     void styleSheetRestylesPages();
+    void pagesGetTheTypedStyleSheetAgain();
     void unchangedTextIsNotSentAgain();
     void sizeLimitNotedOnce();
     void closingWithoutSavingShowsTheFile();
@@ -202,6 +203,21 @@ void TestLivePreview::styleSheetRestylesPages() {
     QCOMPARE(chromium->started.size(), 1);
     QVERIFY(chromium->started[0].styleSheet);
     QCOMPARE(chromium->started[0].path, kStyle);
+}
+
+void TestLivePreview::pagesGetTheTypedStyleSheetAgain() {
+    // A page updated (loaded anew, perhaps) has the file's rules again: the
+    // unsaved style sheet follows it, once.
+    typeAndPause(kStyle, "p { color: red }");
+    chromium->Finish();
+    typeAndPause(kPage, "<p>page");
+    chromium->Finish();
+    QCOMPARE(chromium->started.size(), 3);
+    QVERIFY(chromium->started[2].styleSheet);
+    QCOMPARE(chromium->started[2].text, QString("p { color: red }"));
+    chromium->Finish();
+    QVERIFY(!live->InFlight(BrowserSlot::IE));
+    QVERIFY(live->Waiting(BrowserSlot::IE).isEmpty());
 }
 
 void TestLivePreview::unchangedTextIsNotSentAgain() {

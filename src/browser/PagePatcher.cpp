@@ -1,0 +1,37 @@
+#include "browser/PagePatcher.h"
+
+namespace larkspur {
+
+const QString* PagePatcher::Held(const QString& tab) const {
+    const auto it = held_.constFind(tab);
+    return it == held_.constEnd() ? nullptr : &*it;
+}
+
+void PagePatcher::Show(const QString& tab, const QString& text, Call call, Load load,
+                       std::function<void(bool)> done) {
+    if (RunsScripts(text)) {
+        Forget(tab);
+        load();
+        return;
+    }
+    const PatchArguments arguments = PatchFor(Held(tab), text);
+    const bool change = !arguments.base.isEmpty();
+    call(arguments, [this, tab, text, call, load, done, change](const QString& answer) {
+        if (answer == u"done") {
+            held_.insert(tab, text);
+            done(true);
+        } else if (answer == u"full" && change) {
+            // The tab holds another text (reloaded meanwhile): all of it.
+            Forget(tab);
+            Show(tab, text, call, load, done);
+        } else if (answer == u"load") {
+            Forget(tab);
+            load();
+        } else {
+            Forget(tab);
+            done(false);
+        }
+    });
+}
+
+} // namespace larkspur
