@@ -18,7 +18,8 @@ QString PageLoadScript(const QString& address, const QString& text);
 
 // A preload function (run in each new document of the tab before any of its
 // scripts) for the reload of a tab at `address`: the file's own scripts are
-// held back while it loads, then `text` is written as the document, so that
+// held back while it loads (scripts and event-handler attributes), then
+// `text` is written as the document, so that
 // only the text's scripts run, in the new global, as on a load; the view is
 // scrolled back to (`x`, `y`). For browsers where writing a document before
 // the file has loaded would cancel the reload.

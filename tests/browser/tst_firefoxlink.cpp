@@ -243,21 +243,26 @@ void TestFirefoxLink::coldStartShowsThePageInItsOnlyTab() {
 void TestFirefoxLink::livePreviewFollowsTyping() {
     // The page scrolls itself down; the typed one reports its scroll
     // position in its title.
-    const QByteArray file = "<title>file</title><div style='height:5000px'></div><p id=p>file</p>"
-                            "<script>scrollTo(0, 1500)</script>";
+    const QByteArray file = "<link rel=stylesheet href=live.css><title>file</title>"
+                            "<div style='height:5000px'></div><p id=p>file</p><script>scrollTo(0, 1500)</script>";
     const QString page = f->Path("live.html");
     QVERIFY(WriteFileBytes(page, file));
+    QVERIFY(WriteFileBytes(f->Path("live.css"), "p { color: rgb(0, 0, 255) }"));
     openInBrowser(page);
     QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("file"), 10000);
     // Each update runs the typed scripts in a new global, as a load does:
     // a top-level declaration is not made twice.
     for (const char* n : {"1", "2"}) {
-        EditForm->Editor->setText(QString("<title>typed</title><div style='height:5000px'></div><p id=p>typed</p>"
+        EditForm->Editor->setText(QString("<link rel=stylesheet href=live.css><title>typed</title>"
+                                          "<div style='height:5000px'></div><p id=p>typed</p>"
                                           "<script>let n = %1; setInterval(function () { document.title = "
-                                          "'typed ' + n + ' ' + scrollY; }, 20);</script>")
+                                          "'typed ' + n + ' ' + scrollY + ' ' + "
+                                          "getComputedStyle(document.getElementById('p')).color; }, 20);</script>")
                                       .arg(n));
         QTest::keyClicks(EditForm->Editor, " ");
-        QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("typed %1 1500").arg(n), 10000);
+        // Scrolled back, and the style sheet the file shares with the text
+        // applies.
+        QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("typed %1 1500 rgb(0, 0, 255)").arg(n), 10000);
     }
     // A page without scripts is patched in place.
     for (const char* title : {"plain", "plainer"}) {
@@ -268,7 +273,7 @@ void TestFirefoxLink::livePreviewFollowsTyping() {
     QCOMPARE(ReadFileBytes(page), file);
     QStringList beside = QDir(f->dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     beside.removeAll("larkspur.ini");
-    QCOMPARE(beside, QStringList({"live.html"})); // nothing written beside it
+    QCOMPARE(beside, QStringList({"live.css", "live.html"})); // nothing written beside them
     // Closed without saving: the tab shows the file again.
     EditForm->CloseWithoutQuery();
     QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page), QString("file"), 10000);
