@@ -395,7 +395,7 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
         } else if (showsFile && !update.styleSheet) {
             auto part = job->Part();
             patcher_.Show(
-                context, update.text,
+                context, update.path, update.text,
                 [this, context, string](const PatchArguments& arguments, std::function<void(const QString&)> answer) {
                     auto number = [](qsizetype n) {
                         return QJsonObject{{QStringLiteral("type"), QStringLiteral("number")},

@@ -275,10 +275,11 @@ void reloadPage(PageSession* page, const QString& script) {
 
 // Shows `text` in the page at `url` (the tab `tab`): patched in place, or
 // reloaded with it.
-void showText(PagePatcher* patcher, PageSession* page, const QString& tab, const QString& url, const QString& text) {
-    page->OnOpen([patcher, page, tab, url, text] {
+void showText(PagePatcher* patcher, PageSession* page, const QString& tab, const QString& url,
+              const PreviewUpdate& update) {
+    page->OnOpen([patcher, page, tab, url, path = update.path, text = update.text] {
         patcher->Show(
-            tab, text,
+            tab, path, text,
             [page](const PatchArguments& arguments, std::function<void(const QString&)> answer) {
                 page->Call(QStringLiteral("Runtime.evaluate"),
                            QJsonObject{{QStringLiteral("expression"), PatchExpression(arguments)},
@@ -345,7 +346,7 @@ bool DevToolsTransport::StartPreview(const PreviewUpdate& update, std::function<
                 reloadPage(new PageSession(socketUrl, job, job->Part()), QString());
             } else if (showsFile && !update.styleSheet) {
                 showText(patcher, new PageSession(socketUrl, job, job->Part()),
-                         target.value(QStringLiteral("id")).toString(), url, update.text);
+                         target.value(QStringLiteral("id")).toString(), url, update);
             }
         }
         if (job->Idle())

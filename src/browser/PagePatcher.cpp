@@ -7,23 +7,23 @@ const QString* PagePatcher::Held(const QString& tab) const {
     return it == held_.constEnd() ? nullptr : &*it;
 }
 
-void PagePatcher::Show(const QString& tab, const QString& text, Call call, Load load,
+void PagePatcher::Show(const QString& tab, const QString& path, const QString& text, Call call, Load load,
                        std::function<void(bool)> done) {
-    if (RunsScripts(text)) {
+    if (!IsXmlPage(path) && RunsScripts(text)) {
         Forget(tab);
         load();
         return;
     }
     const PatchArguments arguments = PatchFor(Held(tab), text);
     const bool change = !arguments.base.isEmpty();
-    call(arguments, [this, tab, text, call, load, done, change](const QString& answer) {
+    call(arguments, [this, tab, path, text, call, load, done, change](const QString& answer) {
         if (answer == u"done") {
             held_.insert(tab, text);
             done(true);
         } else if (answer == u"full" && change) {
             // The tab holds another text (reloaded meanwhile): all of it.
             Forget(tab);
-            Show(tab, text, call, load, done);
+            Show(tab, path, text, call, load, done);
         } else if (answer == u"load") {
             Forget(tab);
             load();

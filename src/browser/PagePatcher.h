@@ -29,9 +29,10 @@ public:
     // Loads the tab anew with the text; it reports by itself.
     using Load = std::function<void()>;
 
-    // Shows `text` in `tab`; `done` learns whether the patch took, unless
-    // the tab is handed to `load`.
-    void Show(const QString& tab, const QString& text, Call call, Load load, std::function<void(bool ok)> done);
+    // Shows `text` of the page at `path` in `tab`; `done` learns whether the
+    // patch took, unless the tab is handed to `load`.
+    void Show(const QString& tab, const QString& path, const QString& text, Call call, Load load,
+              std::function<void(bool ok)> done);
     // The tab's document was replaced (reloaded, loaded with a text).
     void Forget(const QString& tab) { held_.remove(tab); }
     // The text the tab was last patched to, if any.

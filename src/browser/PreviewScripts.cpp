@@ -57,6 +57,11 @@ QString PageLoadPreloadFunction(const QString& address, const QString& text, int
         .arg(JsString(address), JsString(text));
 }
 
+bool IsXmlPage(const QString& path) {
+    return path.endsWith(QStringLiteral(".xhtml"), Qt::CaseInsensitive) ||
+           path.endsWith(QStringLiteral(".xht"), Qt::CaseInsensitive);
+}
+
 bool RunsScripts(const QString& text) {
     static const QRegularExpression scripts(QStringLiteral(R"(<script\b|[\s/"']on[a-z]+\s*=)"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -92,9 +97,17 @@ QString PatchDocumentFunction() {
         "    else if (held && held.id === base)\n"
         "      text = held.text.slice(0, start) + inserted + held.text.slice(start + removed);\n"
         "    else return 'full';\n"
-        "    if (document.scripts.length) return 'load';\n"
-        "    var fresh = new DOMParser().parseFromString(text, 'text/html');\n"
-        "    if (fresh.scripts.length || fresh.compatMode !== document.compatMode) return 'load';\n"
+        "    // An XML page (XHTML) cannot be written anew: it is always patched,\n"
+        "    // parsed as the browser read its file.\n"
+        "    var xml = document.contentType !== 'text/html';\n"
+        "    if (!xml && document.scripts.length) return 'load';\n"
+        "    var fresh;\n"
+        "    try {\n"
+        "      fresh = new DOMParser().parseFromString(text, xml ? document.contentType : 'text/html');\n"
+        "    } catch (e) {\n"
+        "      return 'load';\n"
+        "    }\n"
+        "    if (!xml && (fresh.scripts.length || fresh.compatMode !== document.compatMode)) return 'load';\n"
         "    // Style elements the restyling of a style sheet put in are kept, and\n"
         "    // so is the disabled link they stand in for.\n"
         "    var mark = 'data-larkspur-live';\n"

@@ -31,6 +31,11 @@ QString PageLoadPreloadFunction(const QString& address, const QString& text, int
 // any other is patched in place.
 bool RunsScripts(const QString& text);
 
+// Whether browsers read the file at `path` as XML (XHTML): such a page has
+// no document a script could write anew, and is always patched in place
+// (its scripts do not run again).
+bool IsXmlPage(const QString& path);
+
 // A change of one text into another: `removed` characters at `start` of the
 // old text replaced by `inserted`. Never splits a surrogate pair.
 struct TextChange {
@@ -51,7 +56,8 @@ QString TextId(const QString& text);
 // loaded images and the page's global. Resolves, once the change has been
 // painted (at once when the page is not on screen), to "done"; or answers
 // at once "full" (the page does not hold `base`: send the whole text) or
-// "load" (a page with scripts, or another rendering mode: load it anew).
+// "load" (an HTML page with scripts, or another rendering mode: load it
+// anew).
 QString PatchDocumentFunction();
 
 // The arguments of one call of the patch function for a page that holds

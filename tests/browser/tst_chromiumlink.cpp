@@ -118,6 +118,7 @@ private Q_SLOTS:
     void coldStartShowsThePageInItsOnlyTab();
     void livePreviewFollowsTyping();
     void livePreviewPatchesAPageWithoutScripts();
+    void livePreviewOfAnXhtmlPage();
     void livePreviewRestylesPagesInPlace();
     void livePreviewOfHostileText_data();
     void livePreviewOfHostileText();
@@ -332,6 +333,37 @@ void TestChromiumLink::livePreviewPatchesAPageWithoutScripts() {
              QString("CSS1Compat undefined"));
     QCOMPARE(evaluate(page, "location.href").toString(), QUrl::fromLocalFile(page).toString());
     QCOMPARE(ReadFileBytes(page), file);
+}
+
+void TestChromiumLink::livePreviewOfAnXhtmlPage() {
+    // Read as XML: no document a script could write anew. Patched, also
+    // through a text that is not well-formed (the browser's error shows, as
+    // after a save) and back.
+    auto page = [](const QString& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+               "<head><title>x</title></head><body>" +
+               body + "</body></html>";
+    };
+    const QString path = f->Path("page.xhtml");
+    const QByteArray file = page("<p id=\"p\">file</p>").toUtf8();
+    QVERIFY(WriteFileBytes(path, file));
+    openInBrowser(path);
+    setEditorText(page("<p id=\"p\">typed</p><script>document.title = 'ran';</script>"));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(path, "String(document.getElementById('p') && "
+                                             "document.getElementById('p').textContent)")
+                                  .toString(),
+                              QString("typed"), 10000);
+    QCOMPARE(evaluate(path, "document.contentType + ' ' + document.title").toString(),
+             QString("application/xhtml+xml x"));
+    setEditorText(page("<p id=\"p\">unclosed"));
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(path, "document.getElementsByTagName('parsererror').length").toInt() > 0,
+                             10000);
+    setEditorText(page("<p id=\"p\">back</p>"));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(path, "String(document.getElementById('p') && "
+                                             "document.getElementById('p').textContent)")
+                                  .toString(),
+                              QString("back"), 10000);
+    QCOMPARE(ReadFileBytes(path), file);
 }
 
 void TestChromiumLink::livePreviewRestylesPagesInPlace() {

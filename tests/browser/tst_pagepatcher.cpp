@@ -16,9 +16,9 @@ struct ScriptedTab {
     int loads = 0;
     QList<bool> done;
 
-    void Show(PagePatcher& patcher, const QString& text) {
+    void Show(PagePatcher& patcher, const QString& text, const QString& path = QStringLiteral("/site/a.html")) {
         patcher.Show(
-            QStringLiteral("tab"), text,
+            QStringLiteral("tab"), path, text,
             [this](const PatchArguments& arguments, std::function<void(const QString&)> answer) {
                 calls << arguments;
                 if (!answers.isEmpty())
@@ -147,6 +147,11 @@ void TestPagePatcher::pagesWithScriptsAreLoaded() {
     QCOMPARE(tab.loads, 2);
     QCOMPARE(patcher.Held("tab"), nullptr);
     QCOMPARE(tab.done, QList<bool>({true}));
+    // An XHTML page has no document a script could write anew: patched.
+    tab.answers = {"done"};
+    tab.Show(patcher, "<p>one</p><script>go()</script>", "/site/a.xhtml");
+    QCOMPARE(tab.loads, 2);
+    QCOMPARE(tab.done, QList<bool>({true, true}));
 }
 
 void TestPagePatcher::noAnswerForgetsTheTab() {
