@@ -375,6 +375,10 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
     auto string = [](const QString& text) {
         return QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}, {QStringLiteral("value"), text}};
     };
+    QStringList tabs;
+    for (const QJsonValue& v : tree->value(QStringLiteral("contexts")).toArray())
+        tabs << v.toObject().value(QStringLiteral("context")).toString();
+    patcher_.KeepOnly(tabs);
     for (const QJsonValue& v : tree->value(QStringLiteral("contexts")).toArray()) {
         const QString url = v.toObject().value(QStringLiteral("url")).toString();
         const QString context = v.toObject().value(QStringLiteral("context")).toString();

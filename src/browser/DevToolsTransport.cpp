@@ -329,6 +329,10 @@ bool DevToolsTransport::StartPreview(const PreviewUpdate& update, std::function<
             return;
         }
         const QString address = QString::fromLatin1(QUrl::fromLocalFile(update.path).toEncoded());
+        QStringList tabs;
+        for (const QJsonValue& v : list.array())
+            tabs << v.toObject().value(QStringLiteral("id")).toString();
+        patcher->KeepOnly(tabs);
         for (const QJsonValue& v : list.array()) {
             const QJsonObject target = v.toObject();
             const QString url = target.value(QStringLiteral("url")).toString();

@@ -1,10 +1,17 @@
 #include "browser/PagePatcher.h"
 
+#include <iterator>
+
 namespace larkspur {
 
 const QString* PagePatcher::Held(const QString& tab) const {
     const auto it = held_.constFind(tab);
     return it == held_.constEnd() ? nullptr : &*it;
+}
+
+void PagePatcher::KeepOnly(const QStringList& tabs) {
+    for (auto it = held_.begin(); it != held_.end();)
+        it = tabs.contains(it.key()) ? std::next(it) : held_.erase(it);
 }
 
 void PagePatcher::Show(const QString& tab, const QString& path, const QString& text, Call call, Load load,

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace larkspur {
@@ -35,6 +36,8 @@ public:
               std::function<void(bool ok)> done);
     // The tab's document was replaced (reloaded, loaded with a text).
     void Forget(const QString& tab) { held_.remove(tab); }
+    // Only these tabs are still there: the texts of the others go.
+    void KeepOnly(const QStringList& tabs);
     // The text the tab was last patched to, if any.
     const QString* Held(const QString& tab) const;
 

@@ -109,6 +109,11 @@ void TestPagePatcher::changesFollowTheWholeText() {
     QVERIFY(tab.calls[1].id != tab.calls[0].id);
     QCOMPARE(tab.done, QList<bool>({true, true}));
     QCOMPARE(*patcher.Held("tab"), QString("<p>one!</p>"));
+    // A tab the browser no longer has takes its text with it.
+    patcher.KeepOnly({"tab", "other"});
+    QVERIFY(patcher.Held("tab"));
+    patcher.KeepOnly({"other"});
+    QCOMPARE(patcher.Held("tab"), nullptr);
 }
 
 void TestPagePatcher::aTabHoldingAnotherTextGetsItWhole() {
