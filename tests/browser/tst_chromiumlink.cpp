@@ -15,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QWebSocket>
 #include <Qsci/qsciscintilla.h>
@@ -70,7 +71,9 @@ private:
         QObject::connect(&socket, &QWebSocket::connected, &socket, [&] {
             const QJsonObject command{{"id", 1},
                                       {"method", "Runtime.evaluate"},
-                                      {"params", QJsonObject{{"expression", expression}, {"returnByValue", true}}}};
+                                      {"params", QJsonObject{{"expression", expression},
+                                                             {"returnByValue", true},
+                                                             {"awaitPromise", true}}}};
             socket.sendTextMessage(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
         });
         QObject::connect(&socket, &QWebSocket::textMessageReceived, &socket, [&](const QString& message) {
@@ -119,6 +122,7 @@ private Q_SLOTS:
     void livePreviewFollowsTyping();
     void livePreviewPatchesAPageWithoutScripts();
     void livePreviewOfAnXhtmlPage();
+    void patchedPagesAreWhatAParseGives();
     void livePreviewRestylesPagesInPlace();
     void livePreviewOfHostileText_data();
     void livePreviewOfHostileText();
@@ -325,6 +329,13 @@ void TestChromiumLink::livePreviewPatchesAPageWithoutScripts() {
                               QString("typed again"), 10000);
     QCOMPARE(evaluate(page, "document.getElementById('t').textContent").toString(), QString("one23"));
     QCOMPARE(evaluate(page, "window.mark").toInt(), 42);
+    // An attribute half typed, with a name no script could set: still patched.
+    setEditorText("<title>typed</title><div style='height:5000px'></div>"
+                  "<table id=t><tr><td>one</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></table>"
+                  "<input id=i><p id=p =x>typed again</p>");
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').hasAttribute('=x')").toBool(),
+                             10000);
+    QCOMPARE(evaluate(page, "window.mark").toInt(), 42);
     // Another rendering mode (a doctype now): loaded anew with the text.
     setEditorText("<!DOCTYPE html><title>typed</title><p id=p>standards</p>");
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(page, "document.getElementById('p').textContent").toString(),
@@ -364,6 +375,45 @@ void TestChromiumLink::livePreviewOfAnXhtmlPage() {
                                   .toString(),
                               QString("back"), 10000);
     QCOMPARE(ReadFileBytes(path), file);
+}
+
+void TestChromiumLink::patchedPagesAreWhatAParseGives() {
+    // Random edits of markup, half-typed tags and attributes included, each
+    // sent as the change since the text before: after each, the page's tree
+    // is the one a fresh parse of the text gives.
+    const QString page = f->Path("edited.html");
+    QString text = "<html lang=ja><head><title>t</title></head><body><h1 id=h>見出し</h1>"
+                   "<table><tr><td>1</td><td>2</td></tr></table><ul><li>a<li>b</ul><p class=x>本文</p></body></html>";
+    QVERIFY(WriteFileBytes(page, text.toUtf8()));
+    openInBrowser(page);
+    QCOMPARE(evaluate(page, PatchExpression(PatchFor(nullptr, text))).toString(), QString("done"));
+    const QStringList bits = {"<p>", "</p>", "<div class=\"a\">", "</div>", "<table>", "<tr>", "<td>", "</td>",
+                              "</table>", "<li>", "</ul>", "<b>", "</b>", " ", "x", "テキスト", "\n", "<br>",
+                              "<img src=\"i.png\" alt=a>", "<!--", "-->", "<span style=\"color:red\">", "&amp;",
+                              "<", ">", "\"", "='", " id=\"q\"", "<svg><circle r=\"3\"/></svg>", "<textarea>t",
+                              "<select><option>1<option selected>2</select>", "<pre>\n p</pre>", "<title>T</title>",
+                              "<template><p>t</template>", "<table><td>foster<p>x</table>", "😀"};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 80; ++round) {
+        QString next = text;
+        for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+            const int at = random.bounded(int(next.size()) + 1);
+            if (random.bounded(3) == 0)
+                next.remove(at, 1 + random.bounded(12));
+            else
+                next.insert(at, bits[random.bounded(int(bits.size()))]);
+        }
+        // Never half a surrogate pair: the editor holds whole characters.
+        if (QString::fromUtf8(next.toUtf8()) != next)
+            continue;
+        QCOMPARE(evaluate(page, PatchExpression(PatchFor(&text, next))).toString(), QString("done"));
+        text = next;
+        QVERIFY2(evaluate(page, "(function () { var f = new DOMParser().parseFromString(" + JsString(text) +
+                                    ", 'text/html'); return document.documentElement.isEqualNode("
+                                    "f.documentElement); })()")
+                     .toBool(),
+                 qPrintable(text));
+    }
 }
 
 void TestChromiumLink::livePreviewRestylesPagesInPlace() {
