@@ -25,6 +25,15 @@ namespace {
 // session, and a session given up half-made would block the next one.
 constexpr int kHandshakeMs = 5000;
 
+// Arguments of script.callFunction.
+QJsonObject stringValue(const QString& text) {
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}, {QStringLiteral("value"), text}};
+}
+
+QJsonObject numberValue(qsizetype n) {
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("number")}, {QStringLiteral("value"), double(n)}};
+}
+
 // Messages bigger than this are no answer of a browser.
 constexpr qsizetype kMaxMessageChars = 16 * 1024 * 1024;
 } // namespace
@@ -361,20 +370,6 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
         return;
     }
     const QString address = QString::fromLatin1(QUrl::fromLocalFile(update.path).toEncoded());
-    auto call = [this](const QString& function, const QString& context, const QJsonArray& arguments,
-                       std::function<void(bool)> part) {
-        commandAsync(QStringLiteral("script.callFunction"),
-                     QJsonObject{{QStringLiteral("functionDeclaration"), function},
-                                 {QStringLiteral("arguments"), arguments},
-                                 {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
-                                 {QStringLiteral("awaitPromise"), false}},
-                     [part](std::optional<QJsonObject> result) {
-                         part(result && result->value(QStringLiteral("type")).toString() == u"success");
-                     });
-    };
-    auto string = [](const QString& text) {
-        return QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}, {QStringLiteral("value"), text}};
-    };
     QStringList tabs;
     for (const QJsonValue& v : tree->value(QStringLiteral("contexts")).toArray())
         tabs << v.toObject().value(QStringLiteral("context")).toString();
@@ -387,9 +382,10 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
         const bool showsFile = ShowsFile(url, update.path);
         if (update.styleSheet && !showsFile) {
             const QJsonObject text = update.kind == PreviewUpdate::Kind::Text
-                                         ? string(update.text)
+                                         ? stringValue(update.text)
                                          : QJsonObject{{QStringLiteral("type"), QStringLiteral("null")}};
-            call(RestyleFunction(), context, QJsonArray{string(address), text}, job->Part());
+            callFunction(context, RestyleFunction(), QJsonArray{stringValue(address), text},
+                         [part = job->Part()](std::optional<QJsonObject> value) { part(value.has_value()); });
         } else if (showsFile && update.kind == PreviewUpdate::Kind::File) {
             patcher_.Forget(context);
             commandAsync(
@@ -400,27 +396,13 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
             auto part = job->Part();
             patcher_.Show(
                 context, update.path, update.text,
-                [this, context, string](const PatchArguments& arguments, std::function<void(const QString&)> answer) {
-                    auto number = [](qsizetype n) {
-                        return QJsonObject{{QStringLiteral("type"), QStringLiteral("number")},
-                                           {QStringLiteral("value"), double(n)}};
-                    };
-                    commandAsync(QStringLiteral("script.callFunction"),
-                                 QJsonObject{{QStringLiteral("functionDeclaration"), PatchDocumentFunction()},
-                                             {QStringLiteral("arguments"),
-                                              QJsonArray{string(arguments.base), string(arguments.id),
-                                                         number(arguments.change.start),
-                                                         number(arguments.change.removed),
-                                                         string(arguments.change.inserted)}},
-                                             {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
-                                             {QStringLiteral("awaitPromise"), true}},
-                                 [answer](std::optional<QJsonObject> result) {
-                                     answer(result && result->value(QStringLiteral("type")).toString() == u"success"
-                                                ? result->value(QStringLiteral("result"))
-                                                      .toObject()
-                                                      .value(QStringLiteral("value"))
-                                                      .toString()
-                                                : QString());
+                [this, context](const PatchArguments& arguments, std::function<void(const QString&)> answer) {
+                    callFunction(context, PatchDocumentFunction(),
+                                 QJsonArray{stringValue(arguments.base), stringValue(arguments.id),
+                                            numberValue(arguments.change.start), numberValue(arguments.change.removed),
+                                            stringValue(arguments.change.inserted)},
+                                 [answer](std::optional<QJsonObject> value) {
+                                     answer(value ? value->value(QStringLiteral("value")).toString() : QString());
                                  });
                 },
                 [this, context, url, text = update.text, part] { loadText(context, url, text, part); }, part);
@@ -430,21 +412,28 @@ void BiDiTransport::updateTabs(PreviewJob* job, const PreviewUpdate& update, con
         job->Finish(PreviewResult::Done);
 }
 
+void BiDiTransport::callFunction(const QString& context, const QString& function, const QJsonArray& arguments,
+                                 std::function<void(std::optional<QJsonObject>)> next) {
+    commandAsync(QStringLiteral("script.callFunction"),
+                 QJsonObject{{QStringLiteral("functionDeclaration"), function},
+                             {QStringLiteral("arguments"), arguments},
+                             {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
+                             {QStringLiteral("awaitPromise"), true}},
+                 [next](std::optional<QJsonObject> result) {
+                     if (result && result->value(QStringLiteral("type")).toString() == u"success")
+                         next(result->value(QStringLiteral("result")).toObject());
+                     else
+                         next(std::nullopt);
+                 });
+}
+
 void BiDiTransport::loadText(const QString& context, const QString& url, const QString& text,
                              std::function<void(bool)> done) {
     // Where the view is now, for the new document to scroll back to.
-    commandAsync(
-        QStringLiteral("script.callFunction"),
-        QJsonObject{{QStringLiteral("functionDeclaration"),
-                     QStringLiteral("function () { return [Math.round(scrollX), Math.round(scrollY)]; }")},
-                    {QStringLiteral("target"), QJsonObject{{QStringLiteral("context"), context}}},
-                    {QStringLiteral("awaitPromise"), false}},
+    callFunction(
+        context, QStringLiteral("function () { return [Math.round(scrollX), Math.round(scrollY)]; }"), QJsonArray(),
         [this, context, url, text, done](std::optional<QJsonObject> scroll) {
-            const QJsonArray at = scroll ? scroll->value(QStringLiteral("result"))
-                                               .toObject()
-                                               .value(QStringLiteral("value"))
-                                               .toArray()
-                                         : QJsonArray();
+            const QJsonArray at = scroll ? scroll->value(QStringLiteral("value")).toArray() : QJsonArray();
             auto coordinate = [&at](int i) {
                 return int(at.at(i).toObject().value(QStringLiteral("value")).toDouble());
             };

@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <functional>
@@ -80,6 +81,11 @@ private:
     std::optional<QJsonObject> command(const QString& method, const QJsonObject& params, int timeoutMs);
     std::optional<QList<Tab>> tabs(int timeoutMs);
     void updateTabs(PreviewJob* job, const PreviewUpdate& update, const std::optional<QJsonObject>& tree);
+    // Calls `function` with `arguments` in the tab, awaiting a promise it
+    // returns, without waiting: `next` gets the value it gave (the remote
+    // value: its type and value), or nothing on an error or an exception.
+    void callFunction(const QString& context, const QString& function, const QJsonArray& arguments,
+                      std::function<void(std::optional<QJsonObject>)> next);
     // Reloads the tab at `url` to show `text` in its place; `done` learns
     // whether the browser did.
     void loadText(const QString& context, const QString& url, const QString& text, std::function<void(bool)> done);

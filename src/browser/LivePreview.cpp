@@ -133,9 +133,8 @@ void LivePreview::ShowFilesNow(int timeoutMs) {
 }
 
 bool LivePreview::settledOn(const Slot& s, const QString& path, const QString& text) const {
-    for (const PreviewUpdate& u : s.waiting)
-        if (u.path == path)
-            return false;
+    if (touchesWaiting(s, path))
+        return false;
     if (s.inFlight && s.inFlight->path == path)
         return s.inFlight->kind == PreviewUpdate::Kind::Text && s.inFlight->text == text;
     const auto it = s.shown.constFind(path);

@@ -21,16 +21,21 @@ void PagePatcher::Show(const QString& tab, const QString& path, const QString& t
         load();
         return;
     }
-    const PatchArguments arguments = PatchFor(Held(tab), text);
-    const bool change = !arguments.base.isEmpty();
-    call(arguments, [this, tab, path, text, call, load, done, change](const QString& answer) {
+    send(tab, text, Held(tab), std::move(call), std::move(load), std::move(done));
+}
+
+void PagePatcher::send(const QString& tab, const QString& text, const QString* held, Call call, Load load,
+                       std::function<void(bool)> done) {
+    const bool change = held != nullptr;
+    const PatchArguments arguments = PatchFor(held, text);
+    call(arguments, [this, tab, text, call, load, done, change](const QString& answer) {
         if (answer == u"done") {
             held_.insert(tab, text);
             done(true);
         } else if (answer == u"full" && change) {
             // The tab holds another text (reloaded meanwhile): all of it.
             Forget(tab);
-            Show(tab, path, text, call, load, done);
+            send(tab, text, nullptr, call, load, done);
         } else if (answer == u"load") {
             Forget(tab);
             load();

@@ -42,6 +42,11 @@ public:
     const QString* Held(const QString& tab) const;
 
 private:
+    // Patches `tab` to `text` with the change against `held` (null: the
+    // whole text).
+    void send(const QString& tab, const QString& text, const QString* held, Call call, Load load,
+              std::function<void(bool ok)> done);
+
     QHash<QString, QString> held_;
 };
 
